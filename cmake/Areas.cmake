@@ -82,6 +82,7 @@ function(_tessarin_add_tests area kind)
         target_link_libraries(${exe} PRIVATE tessarin_test_qt_main Qt6::Test)
     endif()
     gtest_discover_tests(${exe}
+        TEST_PREFIX "${area}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${TESSARIN_TEST_TIMEOUT} LABELS ${kind}

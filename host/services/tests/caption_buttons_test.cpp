@@ -1,0 +1,33 @@
+#include "host/services/caption_buttons.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tessarin::host::alignedButtonTop;
+
+struct Case {
+    double containerHeight;
+    double buttonTop;
+    double buttonHeight;
+    std::optional<double> expected;
+};
+
+TEST(CaptionButtons, CentresButtonsTwentyTwoPixelsBelowTheTop)
+{
+    Case const cases[] = {
+        { 43.5, 0, 14, std::nullopt }, // within half a pixel of 44: left alone
+        { 44.4, 0, 14, std::nullopt },
+        { 44.0, 3, 14, std::nullopt },
+        { 28.0, 7, 14, 15.0 },         // centre at 22
+        { 28.0, 14.6, 14, std::nullopt }, // already within half a pixel of 15
+        { 28.0, 14.4, 14, 15.0 },
+        { 60.0, 23, 16, 14.0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.containerHeight << " " << c.buttonTop);
+        EXPECT_EQ(alignedButtonTop(c.containerHeight, c.buttonTop, c.buttonHeight), c.expected);
+    }
+}
+
+}

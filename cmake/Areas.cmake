@@ -80,6 +80,7 @@ function(_tessarin_add_tests area kind)
     else()
         set_target_properties(${exe} PROPERTIES AUTOMOC ON)
         target_link_libraries(${exe} PRIVATE tessarin_test_qt_main Qt6::Test)
+        target_compile_options(${exe} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h)
     endif()
     gtest_discover_tests(${exe}
         TEST_PREFIX "${area}."

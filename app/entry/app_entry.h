@@ -5,7 +5,7 @@ class QMainWindow;
 
 namespace tessarin::app {
 
-// Runs the App inside the window the host created. Returns once the root view is shown;
+// Runs the App inside the window the host created. Returns once the root view is in place;
 // the host then enters the event loop.
 Q_DECL_EXPORT void runApp(QMainWindow& window);
 

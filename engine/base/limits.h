@@ -1,0 +1,34 @@
+#pragma once
+// Engine-wide limits in one place. Each bounds the work that outside input can cause;
+// readers and writers of the same structure share one constant so that nothing the
+// engine writes is refused when it is read back.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vellomar::base::limits {
+
+// JSON: nesting levels the reader accepts; one more is refused ("recursion limit exceeded").
+inline constexpr int kJsonMaxDepth = 127;
+
+// Walks over a story descend at most this many table levels.
+inline constexpr int kWalkTableDepth = 16;
+// Pasted or adopted content keeps at most this many table levels; deeper tables become
+// their paragraphs.
+inline constexpr int kPasteTableDepth = 18;
+// Members of drawing groups are relinked this many levels deep.
+inline constexpr int kRelinkGroupDepth = 8;
+// Story fingerprints follow references to other stories this many steps deep.
+inline constexpr int kFingerprintRefDepth = 8;
+
+// Adopting content opens a budget of text boxes and bytes for the text-box stories it copies.
+inline constexpr size_t kAdoptTextBoxes = 4096;
+inline constexpr uint64_t kAdoptTextBoxBytes = uint64_t(1) << 25;
+
+// Tracked formatting changes nest (character properties hold a change that holds the
+// previous character properties, which may hold a change again). The writer drops
+// changes nested deeper than this so that everything it writes stays well inside the
+// JSON reader's depth limit, whatever record the properties sit in.
+inline constexpr int kPropChangeDepth = 8;
+
+}

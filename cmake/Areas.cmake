@@ -87,7 +87,7 @@ function(_tessarin_add_tests area kind)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${TESSARIN_TEST_TIMEOUT} LABELS ${kind}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSARIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 function(engine_area_tests area)

@@ -5,10 +5,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include "tests/support/test_paths.h"
+
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
+    tessarin::test_support::exportTestPaths();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -1,0 +1,184 @@
+// Both wire clients over QtNetwork against the loopback test server: real sockets, answers
+// cut at arbitrary bytes, redirects, stalls and connections that drop.
+
+#include "fixture_support.h"
+
+#include "app/packages/agent_harness/anthropic_messages.h"
+#include "app/packages/agent_harness/http_client.h"
+#include "app/packages/agent_harness/one_shot.h"
+#include "app/packages/agent_harness/openai_completions.h"
+#include "tests/support/test_server.h"
+
+#include <QFile>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+namespace tessarin::agent_harness::testing {
+namespace {
+
+using test_support::Response;
+using test_support::TestServer;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string fixtureText(char const* name)
+{
+    QFile f(sourceDir() + QStringLiteral("/tests/data/providers/") + QLatin1String(name) + QStringLiteral(".sse"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+std::vector<std::string> expectedLines(char const* name)
+{
+    QFile f(sourceDir() + QStringLiteral("/tests/data/providers/") + QLatin1String(name) + QStringLiteral(".events.jsonl"));
+    std::vector<std::string> lines;
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    for (auto const& line : f.readAll().split('\n')) {
+        if (!line.isEmpty())
+            lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+// The events after StartEvent, as the fixture tests record them.
+std::vector<std::string> linesOf(std::vector<AssistantMessageEvent> const& events)
+{
+    std::vector<std::string> lines;
+    for (auto const& e : events) {
+        if (e.kind == EventKind::Start)
+            continue;
+        auto json = eventToJson(e, false);
+        lines.push_back(json.dump());
+    }
+    return lines;
+}
+
+class Network : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client = std::make_shared<QtProviderHttpClient>();
+        installed = std::make_unique<ScopedProviderHttpClient>(client);
+    }
+    void TearDown() override
+    {
+        installed.reset();
+        setProviderTimeoutsOverride(std::nullopt);
+    }
+
+    Model model(WireApi api, std::string const& base)
+    {
+        Model m = fixtureModel(api);
+        m.baseUrl = QString::fromStdString(base);
+        return m;
+    }
+
+    std::vector<AssistantMessageEvent> openai(std::string const& base)
+    {
+        OpenAICompletionsOptions options;
+        options.apiKey = QStringLiteral("sk-test");
+        return collectEvents(streamOpenAICompletions(model(WireApi::OpenAI, base), {}, options), 10'000);
+    }
+
+    static QString errorOf(std::vector<AssistantMessageEvent> const& events)
+    {
+        if (events.empty() || events.back().kind != EventKind::Error)
+            return QStringLiteral("<no error event>");
+        return events.back().message->errorMessage.value_or(QString());
+    }
+
+    TestServer server;
+    std::shared_ptr<QtProviderHttpClient> client;
+    std::unique_ptr<ScopedProviderHttpClient> installed;
+};
+
+TEST_F(Network, OpenAIAnswerCutAtArbitraryBytes)
+{
+    std::string const sse = fixtureText("openai_text_tool");
+    server.route("POST", "/v1/chat/completions", Response::sse(test_support::split_at(sse, { 1, 7, 40, 41, 42, 300, 301, 777 })));
+    server.start();
+    auto const events = openai(server.url("/v1"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, EventKind::Start);
+    EXPECT_EQ(linesOf(events), expectedLines("openai_text_tool"));
+    auto const request = server.requests().at(0);
+    EXPECT_EQ(request.header("authorization"), "Bearer sk-test");
+    EXPECT_THAT(request.header("content-type"), StartsWith("application/json"));
+}
+
+TEST_F(Network, AnthropicAnswerByteByByte)
+{
+    std::string const sse = fixtureText("anthropic_full");
+    std::vector<std::size_t> every;
+    for (std::size_t i = 1; i < sse.size(); i += 1)
+        every.push_back(i);
+    server.route("POST", "/v1/messages", Response::sse(test_support::split_at(sse, every)));
+    server.start();
+    AnthropicOptions options;
+    options.apiKey = QStringLiteral("sk-ant");
+    auto const events = collectEvents(streamAnthropic(model(WireApi::Anthropic, server.origin()), {}, options), 20'000);
+    EXPECT_EQ(linesOf(events), expectedLines("anthropic_full"));
+    EXPECT_EQ(server.requests().at(0).header("x-api-key"), "sk-ant");
+}
+
+TEST_F(Network, RedirectKeepsTheKeyOnItsOrigin)
+{
+    TestServer elsewhere;
+    elsewhere.route("POST", "/v1/chat/completions", Response::sse({ "data: [DONE]\n\n" }));
+    elsewhere.start();
+    server.route("POST", "/old/chat/completions", Response::redirect(307, "/v1/chat/completions"));
+    server.route("POST", "/v1/chat/completions", Response::redirect(302, elsewhere.url("/v1/chat/completions")));
+    server.start();
+    auto const events = openai(server.url("/old"));
+    EXPECT_THAT(errorOf(events).toStdString(), StartsWith("302: the endpoint answered with an HTTP redirect → http://127.0.0.1:"));
+    EXPECT_EQ(server.request_count(), 2u);
+    EXPECT_EQ(server.requests().at(1).body, server.requests().at(0).body);
+    EXPECT_EQ(elsewhere.request_count(), 0u) << "the key never reaches another origin";
+}
+
+TEST_F(Network, ConnectionDroppedInTheMiddleOfTheBody)
+{
+    std::string const sse = fixtureText("openai_text_tool");
+    server.route("POST", "/v1/chat/completions", Response::sse({ sse }).close_after(400));
+    server.start();
+    auto const events = openai(server.url("/v1"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().reason, StopReason::error);
+    EXPECT_NE(errorOf(events), QStringLiteral("<no error event>"));
+    EXPECT_FALSE(events.back().message->content.empty()) << errorOf(events).toStdString();
+}
+
+TEST_F(Network, StalledHeadersAreResentAndTheLateAnswerIsUsed)
+{
+    setProviderTimeoutsOverride(ProviderTimeoutsOverride { milliseconds(150), std::nullopt });
+    setProviderSleeper([](milliseconds, CancelTokenPtr) -> QCoro::Task<bool> {
+        // Longer than the answer is late, so the answer arrives during the back-off.
+        OneShot<bool> done;
+        QTimer::singleShot(300, QCoreApplication::instance(), [done] { done.set(true); });
+        co_return co_await done;
+    });
+    server.route("POST", "/v1/chat/completions",
+        Response::sse({ "data: {\"choices\":[{\"delta\":{\"content\":\"late\"},\"finish_reason\":\"stop\"}]}\n\n" })
+            .delay_headers(milliseconds(250)));
+    server.start();
+    auto const events = openai(server.url("/v1"));
+    setProviderSleeper({});
+    ASSERT_EQ(events.back().kind, EventKind::Done) << errorOf(events).toStdString();
+    EXPECT_EQ(server.request_count(), 1u);
+}
+
+TEST_F(Network, IdleCommentsDoNotKeepAStreamAlive)
+{
+    setProviderTimeoutsOverride(ProviderTimeoutsOverride { std::nullopt, milliseconds(200) });
+    server.route("POST", "/v1/chat/completions",
+        Response::sse({ "data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n\n", "data: [DONE]\n\n" })
+            .idle_comments(20, milliseconds(50)));
+    server.start();
+    auto const events = openai(server.url("/v1"));
+    EXPECT_THAT(errorOf(events).toStdString(), HasSubstr("(stream idle timeout)"));
+}
+
+} // namespace
+} // namespace tessarin::agent_harness::testing

@@ -1,0 +1,227 @@
+// fake-provider: the loopback test server as a program, for trying the provider clients by
+// hand (with provider-replay or the application). It answers the chat endpoints of both wire
+// formats with a scripted answer and logs every request as one JSON line on standard error,
+// with credentials masked. It runs until interrupted.
+//
+//   fake-provider [--sse FILE [--split 10,20,...] [--delay-ms N] [--idle-comments COUNT:MS]
+//                  [--stall-after PIECES] [--close-after BYTES]]
+//                 [--status N --body TEXT [--content-type TYPE]]
+//                 [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]
+
+#include "tests/support/test_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using tessarin::test_support::Response;
+using tessarin::test_support::TestServer;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
+
+[[noreturn]] void usage(std::string const& problem)
+{
+    std::cerr << "fake-provider: " << problem << "\n"
+              << "usage: fake-provider [--sse FILE [--split A,B,...] [--delay-ms N] [--idle-comments COUNT:MS]\n"
+                 "                     [--stall-after PIECES] [--close-after BYTES]]\n"
+                 "                     [--status N --body TEXT [--content-type TYPE]]\n"
+                 "                     [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]\n";
+    std::exit(2);
+}
+
+std::string readFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        usage("cannot read " + path);
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, std::size_t(in.gcount()));
+        if (text.size() > kMaxFileBytes)
+            usage(path + " is larger than 64 MiB");
+    }
+    return text;
+}
+
+long number(std::string const& text, std::string const& option)
+{
+    try {
+        std::size_t used = 0;
+        long const value = std::stol(text, &used);
+        if (used != text.size() || value < 0)
+            throw std::invalid_argument(text);
+        return value;
+    } catch (std::exception const&) {
+        usage(option + " needs a non-negative number");
+    }
+}
+
+std::pair<long, std::string> pair(std::string const& text, std::string const& option)
+{
+    auto const colon = text.find(':');
+    if (colon == std::string::npos)
+        usage(option + " needs the form A:B");
+    return { number(text.substr(0, colon), option), text.substr(colon + 1) };
+}
+
+bool isSecretHeader(std::string name)
+{
+    for (auto& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name == "authorization" || name == "x-api-key" || name == "cookie" || name == "proxy-authorization";
+}
+
+std::string maskedQuery(std::string const& query)
+{
+    // Query values may be keys; only the parameter names are logged.
+    std::string out;
+    std::stringstream in(query);
+    std::string item;
+    while (std::getline(in, item, '&')) {
+        if (!out.empty())
+            out += '&';
+        out += item.substr(0, item.find('=')) + "=***";
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> const args(argv + 1, argv + argc);
+    Response answer = Response::sse({ "data: {\"id\":\"fake\",\"choices\":[{\"delta\":{\"content\":\"Hello from fake-provider\"},"
+                                      "\"finish_reason\":\"stop\"}]}\n\n",
+        "data: [DONE]\n\n" });
+    std::string sse;
+    std::vector<std::size_t> splits;
+    std::optional<std::string> models;
+    std::optional<int> status;
+    std::optional<std::string> body;
+    std::optional<std::string> contentType;
+    std::optional<std::pair<int, std::string>> redirect;
+    // Timing and cutting apply to whatever answer the options chose, in any order.
+    std::vector<std::function<void(Response&)>> shaping;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto const& option = args[i];
+        auto value = [&]() -> std::string const& {
+            if (i + 1 >= args.size())
+                usage(option + " needs a value");
+            return args[++i];
+        };
+        if (option == "--sse") {
+            sse = readFile(value());
+            answer = Response::sse({ sse });
+        } else if (option == "--split") {
+            std::stringstream in(value());
+            std::string item;
+            while (std::getline(in, item, ','))
+                splits.push_back(std::size_t(number(item, option)));
+        } else if (option == "--delay-ms") {
+            shaping.push_back([ms = number(value(), option)](Response& r) { r.delay_pieces(std::chrono::milliseconds(ms)); });
+        } else if (option == "--headers-delay-ms") {
+            shaping.push_back([ms = number(value(), option)](Response& r) { r.delay_headers(std::chrono::milliseconds(ms)); });
+        } else if (option == "--idle-comments") {
+            auto const [count, ms] = pair(value(), option);
+            shaping.push_back([count, ms = number(ms, option)](Response& r) {
+                r.idle_comments(std::size_t(count), std::chrono::milliseconds(ms));
+            });
+        } else if (option == "--stall-after") {
+            shaping.push_back([n = number(value(), option)](Response& r) { r.stall(tessarin::test_support::Gate(), std::size_t(n)); });
+        } else if (option == "--close-after") {
+            shaping.push_back([n = number(value(), option)](Response& r) { r.close_after(std::size_t(n)); });
+        } else if (option == "--status") {
+            status = int(number(value(), option));
+        } else if (option == "--body") {
+            body = value();
+        } else if (option == "--content-type") {
+            contentType = value();
+        } else if (option == "--redirect") {
+            auto const [code, location] = pair(value(), option);
+            redirect = { int(code), location };
+        } else if (option == "--models") {
+            models = readFile(value());
+        } else {
+            usage("unknown option " + option);
+        }
+    }
+    if (redirect) {
+        answer = Response::redirect(redirect->first, redirect->second);
+    } else if (status || body) {
+        answer = Response::fixed(status.value_or(200), body.value_or(std::string()),
+            contentType.value_or("application/json"));
+    } else if (contentType) {
+        answer.header("Content-Type", *contentType);
+    }
+    if (!splits.empty()) {
+        if (sse.empty())
+            usage("--split needs --sse");
+        for (auto s : splits) {
+            if (s == 0 || s >= sse.size())
+                usage("--split offsets must fall inside the file");
+        }
+        std::sort(splits.begin(), splits.end());
+        splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+        answer.pieces = tessarin::test_support::split_at(sse, splits);
+    }
+    for (auto const& shape : shaping)
+        shape(answer);
+
+    // Signals are taken synchronously below, so block them before the server threads start.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    TestServer server;
+    std::mutex logMutex;
+    auto logged = [&](Response response) {
+        return [&logMutex, response](tessarin::test_support::RecordedRequest const& request) {
+            nlohmann::ordered_json line;
+            line["method"] = request.method;
+            line["path"] = request.path;
+            if (!request.query.empty())
+                line["query"] = maskedQuery(request.query);
+            nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+            for (auto const& [name, value] : request.headers)
+                headers[name] = isSecretHeader(name) ? std::string("***") : value;
+            line["headers"] = headers;
+            line["bodyBytes"] = request.body.size();
+            std::lock_guard lock(logMutex);
+            std::cerr << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+            return response;
+        };
+    };
+    for (char const* path : { "/v1/chat/completions", "/chat/completions", "/v1/messages" })
+        server.route("POST", path, logged(answer));
+    if (models) {
+        for (char const* path : { "/v1/models", "/models" })
+            server.route("GET", path, logged(Response::json(200, *models)));
+    }
+    try {
+        server.start();
+    } catch (std::exception const& e) {
+        std::cerr << "fake-provider: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << server.origin() << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,147 @@
+// provider-replay: sends one conversation to a model endpoint and prints the answer's events
+// as JSON lines, or with --dump-request the body it would send.
+//
+//   provider-replay --api openai|anthropic --base-url URL [--key KEY | --key-env NAME]
+//                   [--model ID] [--context FILE] [--reasoning-effort LEVEL] [--max-tokens N]
+//                   [--dump-request]
+//
+// The context file holds the JSON form of a conversation: {"systemPrompt", "messages", "tools"}.
+// A key given with --key is visible to other users in the process list; --key-env reads it
+// from an environment variable instead.
+
+#include "app/packages/agent_harness/agent_harness.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+using namespace tessarin::agent_harness;
+
+namespace {
+
+constexpr qint64 kMaxContextBytes = 64 * 1024 * 1024;
+
+int fail(QString const& message)
+{
+    std::fprintf(stderr, "provider-replay: %s\n", qPrintable(message));
+    return 2;
+}
+
+void printLine(Json const& json)
+{
+    std::fprintf(stdout, "%s\n", json.dump().c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Streams one request to a model endpoint and prints its events."));
+    parser.addHelpOption();
+    parser.addOptions({
+        { "api", "Wire format: openai or anthropic.", "api" },
+        { "base-url", "Endpoint base URL (OpenAI format: with the version path, e.g. .../v1).", "url" },
+        { "key", "API key.", "key" },
+        { "key-env", "Name of an environment variable holding the API key.", "name" },
+        { "model", "Model id.", "id", "gpt-4o-mini" },
+        { "context", "JSON file with the conversation.", "file" },
+        { "reasoning-effort", "Reasoning effort or thinking level.", "level" },
+        { "max-tokens", "Maximum output tokens.", "n" },
+        { "dump-request", "Print the request body instead of sending it." },
+    });
+    parser.process(app);
+
+    QString const api = parser.value("api");
+    if (api != QLatin1String("openai") && api != QLatin1String("anthropic"))
+        return fail(QStringLiteral("--api must be openai or anthropic"));
+    if (!parser.isSet("base-url"))
+        return fail(QStringLiteral("--base-url is required"));
+
+    Context context;
+    if (parser.isSet("context")) {
+        QFile file(parser.value("context"));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        if (file.size() > kMaxContextBytes)
+            return fail(QStringLiteral("%1 is larger than 64 MiB").arg(file.fileName()));
+        Json json;
+        try {
+            json = parseJsonStrict(QByteArrayView(file.readAll()));
+        } catch (FormatError const& e) {
+            return fail(QStringLiteral("%1 is not JSON: %2").arg(file.fileName(), e.message()));
+        }
+        QString error;
+        auto parsed = contextFromJson(json, &error);
+        if (!parsed)
+            return fail(QStringLiteral("%1: %2").arg(file.fileName(), error));
+        context = std::move(*parsed);
+    }
+
+    std::optional<QString> key;
+    if (parser.isSet("key"))
+        key = parser.value("key");
+    else if (parser.isSet("key-env"))
+        key = qEnvironmentVariable(parser.value("key-env").toLocal8Bit().constData());
+
+    Model model;
+    model.id = parser.value("model");
+    model.api = QString::fromLatin1(api == QLatin1String("openai") ? kApiOpenAICompletions : kApiAnthropicMessages);
+    model.provider = api == QLatin1String("openai") ? QStringLiteral("openai") : QStringLiteral("anthropic");
+    model.baseUrl = parser.value("base-url");
+    model.input = inputModalitiesFor(model.id);
+    model.maxTokens = 8192;
+    std::optional<QString> effort;
+    if (parser.isSet("reasoning-effort")) {
+        effort = parser.value("reasoning-effort");
+        model.reasoning = true;
+    }
+    std::optional<std::int64_t> maxTokens;
+    if (parser.isSet("max-tokens")) {
+        bool ok = false;
+        maxTokens = parser.value("max-tokens").toLongLong(&ok);
+        if (!ok || *maxTokens <= 0)
+            return fail(QStringLiteral("--max-tokens must be a positive number"));
+    }
+
+    AssistantMessageEventStreamPtr stream;
+    try {
+        if (api == QLatin1String("openai")) {
+            OpenAICompletionsOptions options;
+            options.apiKey = key;
+            options.reasoningEffort = effort;
+            options.maxTokens = maxTokens;
+            if (parser.isSet("dump-request")) {
+                printLine(openai::buildParams(model, context, options, openai::getCompat(model)));
+                return 0;
+            }
+            stream = streamOpenAICompletions(model, context, options);
+        } else {
+            AnthropicOptions options;
+            options.apiKey = key;
+            options.thinkingEnabled = effort ? std::optional(true) : std::nullopt;
+            options.thinkingLevel = effort;
+            options.maxTokens = maxTokens;
+            if (parser.isSet("dump-request")) {
+                printLine(anthropic::buildParams(model, context, options));
+                return 0;
+            }
+            stream = streamAnthropic(model, context, options);
+        }
+    } catch (ProviderFailure const& e) {
+        return fail(e.message());
+    }
+
+    int exitCode = 0;
+    stream->listen(
+        [&](AssistantMessageEvent const& event) {
+            printLine(eventToJson(event));
+            if (event.kind == EventKind::Error)
+                exitCode = 1;
+        },
+        [&] { QCoreApplication::exit(exitCode); });
+    return app.exec();
+}

@@ -1,0 +1,260 @@
+#include "app/platform/prefs/preferences_store.h"
+
+#include "app/platform/errors/errors.h"
+#include "app/platform/prefs/owned_file.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace tessarin::prefs {
+
+Q_LOGGING_CATEGORY(lcPrefs, "tessarin.prefs")
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+std::string keyOf(QString const& key) { return key.toStdString(); }
+
+// The nesting a preferences file may have: values are flat, lists hold texts.
+constexpr int maxDepth = 64;
+
+std::optional<json> decode(QByteArray const& bytes)
+{
+    try {
+        json value = json::parse(bytes.cbegin(), bytes.cend(), [](int depth, json::parse_event_t, json&) {
+            if (depth >= maxDepth)
+                throw std::out_of_range("too deep");
+            return true;
+        });
+        if (!value.is_object())
+            return std::nullopt;
+        return value;
+    } catch (std::exception const&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+PreferencesStore::PreferencesStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+PreferencesStore::~PreferencesStore() = default;
+
+QString PreferencesStore::defaultFilePath()
+{
+    QString const folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(QString::fromLatin1(fileName));
+}
+
+std::shared_ptr<PreferencesStore> PreferencesStore::inMemory()
+{
+    return std::shared_ptr<PreferencesStore>(new PreferencesStore(QString()));
+}
+
+std::shared_ptr<PreferencesStore> PreferencesStore::openDefault()
+{
+    QString const path = defaultFilePath();
+    if (path.isEmpty()) {
+        qCWarning(lcPrefs) << "No application data folder; preferences are kept in memory only";
+        return inMemory();
+    }
+    return open(path);
+}
+
+std::shared_ptr<PreferencesStore> PreferencesStore::open(QString const& filePath)
+{
+    QFileInfo const info(filePath);
+    if (!QDir().mkpath(info.absolutePath())) {
+        qCWarning(lcPrefs).noquote() << "Cannot create" << info.absolutePath() << "- preferences are kept in memory only";
+        return inMemory();
+    }
+    auto store = std::shared_ptr<PreferencesStore>(new PreferencesStore(info.absoluteFilePath()));
+    if (!info.exists() && !info.isSymLink())
+        return store;
+    if (!info.isFile()) {
+        qCWarning(lcPrefs).noquote() << filePath << "is not a regular file - preferences are kept in memory only";
+        return inMemory();
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The file may be fine but not ours to read now; never overwrite what we cannot read.
+        qCWarning(lcPrefs).noquote() << "Cannot read" << filePath << ":" << file.errorString() << "- preferences are kept in memory only";
+        return inMemory();
+    }
+    std::optional<json> values;
+    if (file.size() <= maxFileBytes)
+        values = decode(file.read(maxFileBytes + 1));
+    file.close();
+    if (values) {
+        store->m_values = std::move(*values);
+        return store;
+    }
+    store->m_quarantinedTo = quarantineFile(filePath, QDateTime::currentMSecsSinceEpoch());
+    qCWarning(lcPrefs).noquote() << "Unreadable preferences file" << filePath << "moved to"
+                                 << store->m_quarantinedTo.value_or(QStringLiteral("(move failed)")) << "; starting empty";
+    return store;
+}
+
+json const* PreferencesStore::find(QString const& key) const
+{
+    auto const it = m_values.find(keyOf(key));
+    return it == m_values.end() ? nullptr : &*it;
+}
+
+std::optional<QString> PreferencesStore::getString(QString const& key) const
+{
+    auto const* value = find(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<bool> PreferencesStore::getBool(QString const& key) const
+{
+    auto const* value = find(key);
+    if (!value || !value->is_boolean())
+        return std::nullopt;
+    return value->get<bool>();
+}
+
+std::optional<qint64> PreferencesStore::getInt(QString const& key) const
+{
+    auto const* value = find(key);
+    if (!value || !value->is_number_integer())
+        return std::nullopt;
+    if (value->is_number_unsigned()) {
+        auto const unsignedValue = value->get<std::uint64_t>();
+        if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return static_cast<qint64>(unsignedValue);
+    }
+    return value->get<qint64>();
+}
+
+std::optional<double> PreferencesStore::getDouble(QString const& key) const
+{
+    auto const* value = find(key);
+    if (!value || !value->is_number_float())
+        return std::nullopt;
+    return value->get<double>();
+}
+
+std::optional<QStringList> PreferencesStore::getStringList(QString const& key) const
+{
+    auto const* value = find(key);
+    if (!value || !value->is_array())
+        return std::nullopt;
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(value->size()));
+    for (auto const& element : *value) {
+        if (!element.is_string())
+            return std::nullopt;
+        list << QString::fromStdString(element.get<std::string>());
+    }
+    return list;
+}
+
+bool PreferencesStore::contains(QString const& key) const { return find(key) != nullptr; }
+
+QStringList PreferencesStore::keys() const
+{
+    QStringList result;
+    for (auto const& [key, value] : m_values.items())
+        result << QString::fromStdString(key);
+    return result;
+}
+
+QCoro::Task<> PreferencesStore::setString(QString key, QString value) { return store(std::move(key), value.toStdString()); }
+
+QCoro::Task<> PreferencesStore::setBool(QString key, bool value) { return store(std::move(key), value); }
+
+QCoro::Task<> PreferencesStore::setInt(QString key, qint64 value) { return store(std::move(key), value); }
+
+QCoro::Task<> PreferencesStore::setDouble(QString key, double value)
+{
+    // JSON has no text for these, and a file we could not read back would be lost at start.
+    if (!std::isfinite(value))
+        throw errors::ArgumentError(QStringLiteral("preference \"%1\" must be a finite number").arg(key));
+    co_await store(std::move(key), value);
+}
+
+QCoro::Task<> PreferencesStore::setStringList(QString key, QStringList value)
+{
+    json list = json::array();
+    for (auto const& element : value)
+        list.push_back(element.toStdString());
+    return store(std::move(key), std::move(list));
+}
+
+QCoro::Task<> PreferencesStore::store(QString key, json value)
+{
+    auto& slot = m_values[keyOf(key)];
+    // nlohmann calls 1 and 1.0 equal; a preference that changes type has changed. Integers
+    // read from the file come back unsigned when positive, which is the same kind here.
+    auto const kind = [](json const& v) { return v.is_number_integer() ? json::value_t::number_integer : v.type(); };
+    bool const differs = slot != value || kind(slot) != kind(value);
+    slot = std::move(value);
+    if (differs) {
+        emit valueChanged(key);
+        emit changed();
+    }
+    co_await flush();
+}
+
+QCoro::Task<> PreferencesStore::remove(QString key)
+{
+    if (m_values.erase(keyOf(key)) == 0)
+        co_return;
+    emit valueChanged(key);
+    emit changed();
+    co_await flush();
+}
+
+QCoro::Task<> PreferencesStore::clear()
+{
+    QStringList const removed = keys();
+    if (removed.isEmpty())
+        co_return;
+    m_values = json::object();
+    for (auto const& key : removed)
+        emit valueChanged(key);
+    emit changed();
+    co_await flush();
+}
+
+QCoro::Task<> PreferencesStore::flush()
+{
+    if (!isPersistent())
+        co_return;
+    QPointer<PreferencesStore> const self(this);
+    auto guard = co_await m_writeLock.lock();
+    if (!self)
+        co_return;
+    // Written after taking the lock, so each write carries every change made before it.
+    // The write runs on a worker thread. (The future is made in its own statement: g++ 12
+    // destroys a lambda's captures twice when the lambda is built inside a co_await.)
+    QFuture<std::expected<void, QString>> future = QtConcurrent::run(writeFileAtomically, m_filePath,
+        QByteArray::fromStdString(m_values.dump(-1, ' ', false, json::error_handler_t::replace)));
+    std::expected<void, QString> written = co_await future;
+    if (!written) {
+        qCWarning(lcPrefs).noquote() << "Could not save preferences:" << written.error();
+        throw errors::AppException(QStringLiteral("Could not save preferences: ") + written.error());
+    }
+}
+
+} // namespace tessarin::prefs

@@ -1,0 +1,41 @@
+#include "app/platform/values/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tessarin::values;
+
+TEST(JsonTest, KeepsKeyOrderThroughParseAndDump)
+{
+    auto const parsed = parseJson(R"({"version":1,"secrets":{"z":"1","a":"2"}})");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(dumpJson(*parsed), R"({"version":1,"secrets":{"z":"1","a":"2"}})");
+}
+
+TEST(JsonTest, RefusesOversizedTooDeepAndMalformedText)
+{
+    EXPECT_FALSE(parseJson("[1,2]", { .maxBytes = 4 }));
+    QByteArray const deep = QByteArray(129, '[') + QByteArray(129, ']');
+    EXPECT_FALSE(parseJson(deep));
+    QByteArray const limit = QByteArray(128, '[') + QByteArray(128, ']');
+    EXPECT_TRUE(parseJson(limit));
+    EXPECT_FALSE(parseJson("{\"a\":"));
+    EXPECT_FALSE(parseJson("{\"a\":\"\xff\"}"));
+}
+
+TEST(JsonTest, VariantTreesConvertBothWays)
+{
+    QVariantMap const entry { { "path", QString::fromUtf8("/a/caf\xc3\xa9.pdf") }, { "name", "x" }, { "size", 12 }, { "ok", true },
+        { "ratio", 0.5 }, { "none", QVariant() } };
+    Json const json = fromVariant(QVariantList { entry, QStringList { "a" } });
+    EXPECT_EQ(json[0]["path"], "/a/caf\xc3\xa9.pdf");
+    EXPECT_EQ(json[0]["size"], 12);
+    EXPECT_TRUE(json[0]["none"].is_null());
+    EXPECT_EQ(json[1][0], "a");
+    QVariant const back = toVariant(json);
+    EXPECT_EQ(back.toList()[0].toMap()["path"].toString(), QString::fromUtf8("/a/caf\xc3\xa9.pdf"));
+    EXPECT_EQ(back.toList()[0].toMap()["size"].toLongLong(), 12);
+    EXPECT_TRUE(fromVariant(std::nan("")).is_null());
+    EXPECT_EQ(stringOf(Json(3)), "");
+}

@@ -1,0 +1,265 @@
+#pragma once
+// How each C++ type is read and written. Codec<T> has
+//   static Result<void> read(Source&, T&, Hints)      from any of the three inputs
+//   template <class Out> static void write(Out&, T const&)   into Writer or TreeWriter
+// Scalars, texts, std::optional, std::unique_ptr and std::vector are given here; records,
+// enumerations and tagged unions get theirs from their tables (record.h), and a type with
+// an irregular form may specialise Codec itself.
+
+#include "engine/base/json/source.h"
+
+#include <cfloat>
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace vellomar::json {
+
+// Per-field adjustments of a value's reading.
+struct Hints {
+    // Overrides the expectation text of integer fields ("usize" for machine words).
+    std::string_view number_name;
+};
+
+template <class T, class Enable = void>
+struct Codec;
+
+template <class T>
+constexpr std::string_view number_name()
+{
+    if constexpr (std::is_same_v<T, float>)
+        return "f32";
+    else if constexpr (std::is_same_v<T, double>)
+        return "f64";
+    else if constexpr (std::is_signed_v<T>)
+        return sizeof(T) == 1 ? "i8" : sizeof(T) == 2 ? "i16" : sizeof(T) == 4 ? "i32" : "i64";
+    else
+        return sizeof(T) == 1 ? "u8" : sizeof(T) == 2 ? "u16" : sizeof(T) == 4 ? "u32" : "u64";
+}
+
+#define VELLOMAR_JSON_TRY(expr)               \
+    do {                                      \
+        if (auto _r = (expr); !_r)            \
+            return std::unexpected(_r.error()); \
+    } while (0)
+
+template <>
+struct Codec<bool> {
+    static Result<void> read(Source& in, bool& out, Hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::Bool)
+            return std::unexpected(in.invalid_type("a boolean"));
+        auto v = in.read_bool();
+        if (!v)
+            return std::unexpected(v.error());
+        out = *v;
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, bool v) { w.boolean(v); }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static Result<void> read(Source& in, T& out, Hints hints = {})
+    {
+        std::string_view name = hints.number_name.empty() ? number_name<T>() : hints.number_name;
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::Number)
+            return std::unexpected(in.invalid_type(name));
+        auto n = in.read_number();
+        if (!n)
+            return std::unexpected(n.error());
+        switch (n->kind) {
+        case Number::Kind::Unsigned:
+            if (n->u > uint64_t(std::numeric_limits<T>::max()))
+                return std::unexpected(in.fail(text::invalid_value(n->describe(), name)));
+            out = T(n->u);
+            return {};
+        case Number::Kind::Signed:
+            if constexpr (std::is_unsigned_v<T>) {
+                return std::unexpected(in.fail(text::invalid_value(n->describe(), name)));
+            } else {
+                if (n->i < int64_t(std::numeric_limits<T>::min()))
+                    return std::unexpected(in.fail(text::invalid_value(n->describe(), name)));
+                out = T(n->i);
+                return {};
+            }
+        case Number::Kind::Float: break;
+        }
+        return std::unexpected(in.fail(text::invalid_type(n->describe(), name)));
+    }
+    template <class Out>
+    static void write(Out& w, T v)
+    {
+        if constexpr (std::is_signed_v<T>)
+            w.i64(v);
+        else
+            w.u64(v);
+    }
+};
+
+// Any JSON number is read into a float field as the nearest value of the field's type. A
+// number beyond the type's range is refused rather than turned into an infinity, which the
+// writers could only write as null and which would then not read back.
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static Result<void> read(Source& in, T& out, Hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::Number)
+            return std::unexpected(in.invalid_type(number_name<T>()));
+        auto n = in.read_number();
+        if (!n)
+            return std::unexpected(n.error());
+        switch (n->kind) {
+        case Number::Kind::Unsigned: out = T(n->u); return {};
+        case Number::Kind::Signed: out = T(n->i); return {};
+        case Number::Kind::Float: {
+            T v = T(n->f);
+            if constexpr (std::is_same_v<T, float>) {
+                if (n->has_f32)
+                    v = n->f32;
+            }
+            if (!std::isfinite(v))
+                return std::unexpected(in.fail(text::invalid_value(n->describe(), number_name<T>())));
+            out = v;
+            return {};
+        }
+        }
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, T v)
+    {
+        if constexpr (std::is_same_v<T, float>)
+            w.f32(v);
+        else
+            w.f64(v);
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static Result<void> read(Source& in, std::string& out, Hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::String)
+            return std::unexpected(in.invalid_type("a string"));
+        auto v = in.read_string();
+        if (!v)
+            return std::unexpected(v.error());
+        out = std::move(*v);
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, std::string const& v) { w.string(v); }
+};
+
+// Null reads as absent; an absent value is written as null where the record writes it.
+template <class T>
+struct Codec<std::optional<T>> {
+    static Result<void> read(Source& in, std::optional<T>& out, Hints hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape == Shape::Null) {
+            VELLOMAR_JSON_TRY(in.read_null());
+            out.reset();
+            return {};
+        }
+        T value {};
+        VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
+        out = std::move(value);
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, std::optional<T> const& v)
+    {
+        if (v)
+            Codec<T>::write(w, *v);
+        else
+            w.null();
+    }
+};
+
+// An owning pointer is an optional value held apart, as records that nest through
+// themselves need.
+template <class T>
+struct Codec<std::unique_ptr<T>> {
+    static Result<void> read(Source& in, std::unique_ptr<T>& out, Hints hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape == Shape::Null) {
+            VELLOMAR_JSON_TRY(in.read_null());
+            out.reset();
+            return {};
+        }
+        auto value = std::make_unique<T>();
+        VELLOMAR_JSON_TRY(Codec<T>::read(in, *value, hints));
+        out = std::move(value);
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, std::unique_ptr<T> const& v)
+    {
+        if (v)
+            Codec<T>::write(w, *v);
+        else
+            w.null();
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static Result<void> read(Source& in, std::vector<T>& out, Hints hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::Array)
+            return std::unexpected(in.invalid_type("a sequence"));
+        VELLOMAR_JSON_TRY(in.begin_array());
+        std::vector<T> items;
+        for (;;) {
+            auto more = in.next_element();
+            if (!more)
+                return std::unexpected(more.error());
+            if (!*more)
+                break;
+            T item {};
+            VELLOMAR_JSON_TRY(Codec<T>::read(in, item, hints));
+            items.push_back(std::move(item));
+        }
+        VELLOMAR_JSON_TRY(in.end_array(items.size()));
+        out = std::move(items);
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, std::vector<T> const& v)
+    {
+        w.begin_array();
+        for (auto const& item : v)
+            Codec<T>::write(w, item);
+        w.end_array();
+    }
+};
+
+}

@@ -1,0 +1,99 @@
+#include "engine/base/json/error.h"
+
+#include "engine/base/json/number_text.h"
+
+#include <cmath>
+#include <fmt/core.h>
+
+namespace vellomar::json {
+
+std::string Error::message() const
+{
+    if (!at)
+        return text;
+    return fmt::format("{} at line {} column {}", text, at->line, at->column);
+}
+
+namespace found {
+
+std::string null() { return "null"; }
+std::string boolean(bool b) { return b ? "boolean `true`" : "boolean `false`"; }
+std::string unsigned_integer(uint64_t v) { return fmt::format("integer `{}`", v); }
+std::string signed_integer(int64_t v) { return fmt::format("integer `{}`", v); }
+
+std::string floating(double v)
+{
+    if (!std::isfinite(v))
+        return fmt::format("floating point `{}`", std::isnan(v) ? "NaN" : v < 0 ? "-inf" : "inf");
+    char buf[kNumberTextMax];
+    return fmt::format("floating point `{}`", std::string_view(buf, format_f64(v, buf)));
+}
+
+// The text in double quotes, with quotation marks, reverse solidi and control characters
+// escaped by a backslash, so that an error message stays on one line.
+std::string string(std::string_view s)
+{
+    std::string out = "string \"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case 0: out += "\\0"; break;
+        default:
+            if (c < 0x20 || c == 0x7f)
+                out += fmt::format("\\u{{{:x}}}", c);
+            else
+                out += char(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string sequence() { return "sequence"; }
+std::string map() { return "map"; }
+std::string unit_variant() { return "unit variant"; }
+
+}
+
+namespace text {
+
+std::string invalid_type(std::string_view found, std::string_view expected)
+{
+    return fmt::format("invalid type: {}, expected {}", found, expected);
+}
+
+std::string invalid_value(std::string_view found, std::string_view expected)
+{
+    return fmt::format("invalid value: {}, expected {}", found, expected);
+}
+
+std::string invalid_length(uint64_t n, std::string_view expected)
+{
+    return fmt::format("invalid length {}, expected {}", n, expected);
+}
+
+std::string missing_field(std::string_view key) { return fmt::format("missing field `{}`", key); }
+std::string duplicate_field(std::string_view key) { return fmt::format("duplicate field `{}`", key); }
+
+std::string unknown_variant(std::string_view name, std::span<std::string_view const> accepted)
+{
+    std::string out = fmt::format("unknown variant `{}`, ", name);
+    if (accepted.empty())
+        return out + "there are no variants";
+    if (accepted.size() == 1)
+        return out + fmt::format("expected `{}`", accepted[0]);
+    if (accepted.size() == 2)
+        return out + fmt::format("expected `{}` or `{}`", accepted[0], accepted[1]);
+    out += "expected one of ";
+    for (size_t i = 0; i < accepted.size(); ++i)
+        out += fmt::format("{}`{}`", i ? ", " : "", accepted[i]);
+    return out;
+}
+
+}
+
+}

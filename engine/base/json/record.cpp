@@ -1,0 +1,28 @@
+#include "engine/base/json/record.h"
+
+#include <fmt/core.h>
+
+namespace vellomar::json::detail {
+
+std::string struct_expectation(std::string_view name) { return fmt::format("struct {}", name); }
+
+std::string struct_length_expectation(std::string_view name, size_t fields)
+{
+    return fmt::format("struct {} with {} element{}", name, fields, fields == 1 ? "" : "s");
+}
+
+std::string union_expectation(std::string_view name) { return fmt::format("internally tagged enum {}", name); }
+
+Result<void> read_unit(Source& in)
+{
+    auto shape = in.peek();
+    if (!shape)
+        return std::unexpected(shape.error());
+    if (*shape != Shape::Null)
+        return std::unexpected(in.invalid_type("unit"));
+    return in.read_null();
+}
+
+std::string variant_index_expectation(size_t n) { return fmt::format("variant index 0 <= i < {}", n); }
+
+}

@@ -1,0 +1,156 @@
+#include "engine/base/json/tree.h"
+
+#include <cmath>
+
+namespace vellomar::json {
+
+Result<Tree> read_tree(TextReader& reader)
+{
+    int c = reader.peek();
+    switch (c) {
+    case -1: return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
+    case 'n':
+        if (auto r = reader.parse_literal("null"); !r)
+            return std::unexpected(r.error());
+        return Tree();
+    case 't':
+    case 'f':
+        if (auto r = reader.parse_literal(c == 't' ? "true" : "false"); !r)
+            return std::unexpected(r.error());
+        return Tree(c == 't');
+    case '"': {
+        auto s = reader.parse_string();
+        if (!s)
+            return std::unexpected(s.error());
+        return Tree(std::move(*s));
+    }
+    case '[': {
+        if (auto r = reader.enter(); !r)
+            return std::unexpected(r.error());
+        reader.eat();
+        Tree out = Tree::array();
+        for (bool first = true;; first = false) {
+            auto more = reader.next_in_array(first);
+            if (!more)
+                return std::unexpected(more.error());
+            if (!*more)
+                break;
+            auto item = read_tree(reader);
+            if (!item)
+                return item;
+            out.push_back(std::move(*item));
+        }
+        if (auto r = reader.close_array(); !r)
+            return std::unexpected(r.error());
+        return out;
+    }
+    case '{': {
+        if (auto r = reader.enter(); !r)
+            return std::unexpected(r.error());
+        reader.eat();
+        Tree out = Tree::object();
+        for (bool first = true;; first = false) {
+            auto more = reader.next_in_object(first);
+            if (!more)
+                return std::unexpected(more.error());
+            if (!*more)
+                break;
+            auto key = reader.parse_string();
+            if (!key)
+                return std::unexpected(key.error());
+            if (auto r = reader.parse_colon(); !r)
+                return std::unexpected(r.error());
+            auto value = read_tree(reader);
+            if (!value)
+                return value;
+            out[std::move(*key)] = std::move(*value);
+        }
+        if (auto r = reader.close_object(); !r)
+            return std::unexpected(r.error());
+        return out;
+    }
+    default:
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            auto n = reader.parse_number();
+            if (!n)
+                return std::unexpected(n.error());
+            switch (n->kind) {
+            case Number::Kind::Unsigned: return Tree(n->u);
+            case Number::Kind::Signed: return Tree(n->i);
+            case Number::Kind::Float: return Tree(n->f);
+            }
+        }
+        return std::unexpected(reader.error_at_peek("expected value"));
+    }
+}
+
+Result<Tree> parse_tree(std::string_view text)
+{
+    TextReader reader(text);
+    auto value = read_tree(reader);
+    if (!value)
+        return value;
+    if (auto r = reader.finish(); !r)
+        return std::unexpected(r.error());
+    return value;
+}
+
+void write_tree(Writer& out, Tree const& tree)
+{
+    using T = Tree::value_t;
+    switch (tree.type()) {
+    case T::null:
+    case T::discarded: out.null(); break;
+    case T::boolean: out.boolean(tree.get<bool>()); break;
+    case T::number_unsigned: out.u64(tree.get<uint64_t>()); break;
+    case T::number_integer: out.i64(tree.get<int64_t>()); break;
+    case T::number_float: out.f64(tree.get<double>()); break;
+    case T::string: out.string(tree.get_ref<std::string const&>()); break;
+    case T::binary: out.null(); break;
+    case T::array:
+        out.begin_array();
+        for (auto const& item : tree)
+            write_tree(out, item);
+        out.end_array();
+        break;
+    case T::object:
+        out.begin_object();
+        for (auto const& [key, value] : tree.items()) {
+            out.key(key);
+            write_tree(out, value);
+        }
+        out.end_object();
+        break;
+    }
+}
+
+void TreeWriter::f32(float v)
+{
+    put(std::isfinite(v) ? Tree(double(v)) : Tree());
+}
+
+void TreeWriter::f64(double v)
+{
+    put(std::isfinite(v) ? Tree(v) : Tree());
+}
+
+Tree* TreeWriter::put(Tree value)
+{
+    if (m_stack.empty()) {
+        m_root = std::move(value);
+        return &m_root;
+    }
+    Tree& top = *m_stack.back();
+    if (top.is_array()) {
+        top.push_back(std::move(value));
+        return &top.back();
+    }
+    Tree& slot = top[m_key];
+    slot = std::move(value);
+    return &slot;
+}
+
+void TreeWriter::begin_object() { m_stack.push_back(put(Tree::object())); }
+void TreeWriter::begin_array() { m_stack.push_back(put(Tree::array())); }
+
+}

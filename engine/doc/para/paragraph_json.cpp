@@ -1,0 +1,52 @@
+#include "engine/doc/para/paragraph_json.h"
+
+#include <fmt/format.h>
+
+namespace vellomar::json {
+
+namespace {
+
+template <class T>
+Result<void> read_kept_object(Source& in, T& out, std::string_view expected)
+{
+    auto shape = in.peek();
+    if (!shape)
+        return std::unexpected(shape.error());
+    if (*shape != Shape::Object)
+        return std::unexpected(in.invalid_type(expected));
+    auto v = doc::read_any(in);
+    if (!v)
+        return std::unexpected(v.error());
+    out.value = std::move(*v);
+    return {};
+}
+
+}
+
+Result<void> Codec<doc::InlineObject>::read(Source& in, doc::InlineObject& out, Hints)
+{
+    return read_kept_object(in, out, "struct InlineObject");
+}
+
+Result<void> Codec<doc::SectionProps>::read(Source& in, doc::SectionProps& out, Hints)
+{
+    return read_kept_object(in, out, "struct SectionProps");
+}
+
+Result<void> Codec<doc::Paragraph>::read(Source& in, doc::Paragraph& out, Hints)
+{
+    doc::Paragraph value;
+    VELLOMAR_JSON_TRY(detail::read_record(in, doc::paragraph_json, value));
+    size_t const placeholders = value.placeholders_before(value.text.size());
+    if (placeholders != value.objects.size())
+        return std::unexpected(in.fail(fmt::format(
+            "invalid value: the text holds {} object placeholder{} but \"objects\" lists {}, expected one object "
+            "per placeholder",
+            placeholders, placeholders == 1 ? "" : "s", value.objects.size())));
+    // A paragraph read is a new paragraph: it takes a fresh stamp.
+    value.rev = doc::next_rev();
+    out = std::move(value);
+    return {};
+}
+
+}

@@ -1,0 +1,223 @@
+#pragma once
+// JSON forms of blocks, block lists, tables with their rows and cells, parts, text-box
+// bodies, note separators, glossary entries and id-keyed maps.
+//
+// A block is an object tagged by "kind" ("para" or "table", written first, found anywhere
+// on reading) followed by the paragraph's or the table's own members; the array
+// [tag, field...] is read too. A block list is an array of blocks. A map keyed by id is an
+// object whose member names are the ids in decimal, written in ascending order.
+
+#include "engine/doc/controls/building_block.h"
+#include "engine/doc/para/paragraph_json.h"
+#include "engine/doc/props/color_json.h"
+#include "engine/doc/root/block.h"
+#include "engine/doc/root/part.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace vellomar::doc {
+
+inline constexpr auto text_vert_json = json::enumeration<TextVert>("TextVert", json::spelling(TextVert::Horz, "horz"),
+    json::spelling(TextVert::Vert, "vert"), json::spelling(TextVert::Vert270, "vert270"),
+    json::spelling(TextVert::Stacked, "stacked"));
+constexpr auto const& json_enum(TextVert const*) { return text_vert_json; }
+
+inline constexpr auto valign_json = json::enumeration<VAlign>("VAlign", json::spelling(VAlign::Top, "top"),
+    json::spelling(VAlign::Center, "center"), json::spelling(VAlign::Bottom, "bottom"));
+constexpr auto const& json_enum(VAlign const*) { return valign_json; }
+
+inline constexpr auto part_kind_json = json::enumeration<PartKind>("PartKind",
+    json::spelling(PartKind::Header, "header"), json::spelling(PartKind::Footer, "footer"),
+    json::spelling(PartKind::Footnote, "footnote"), json::spelling(PartKind::Endnote, "endnote"),
+    json::spelling(PartKind::Comment, "comment"), json::spelling(PartKind::TextBox, "textBox"));
+constexpr auto const& json_enum(PartKind const*) { return part_kind_json; }
+
+// While a scope is open on a thread, every block read on that thread counts against a
+// budget, and a read that would pass it fails. The document reader opens one, so that a
+// small text cannot make a read build millions of blocks (each block costs far more memory
+// than its shortest JSON spelling).
+class BlockReadBudget {
+public:
+    explicit BlockReadBudget(uint64_t limit);
+    ~BlockReadBudget();
+    BlockReadBudget(BlockReadBudget const&) = delete;
+    BlockReadBudget& operator=(BlockReadBudget const&) = delete;
+
+    // Counts one block read on this thread; false when the open budget is spent.
+    static bool take();
+    // The budget open on this thread, if any.
+    static BlockReadBudget const* current();
+    uint64_t limit() const { return m_limit; }
+
+private:
+    uint64_t m_limit;
+    uint64_t m_used = 0;
+    BlockReadBudget* m_outer;
+};
+
+// The tag values of the block union, in the order of Block's alternatives.
+inline constexpr std::array<std::string_view, 2> kBlockTags { "para", "table" };
+
+}
+
+namespace vellomar::json {
+
+template <> struct Codec<doc::Block> {
+    static Result<void> read(Source& in, doc::Block& out, Hints = {});
+    template <class Out> static void write(Out& w, doc::Block const& v);
+};
+
+template <> struct Codec<doc::BlockPtr> {
+    static Result<void> read(Source& in, doc::BlockPtr& out, Hints hints = {})
+    {
+        doc::Block block;
+        VELLOMAR_JSON_TRY(Codec<doc::Block>::read(in, block, hints));
+        out = std::make_shared<doc::Block const>(std::move(block));
+        return {};
+    }
+    template <class Out> static void write(Out& w, doc::BlockPtr const& v)
+    {
+        if (v)
+            Codec<doc::Block>::write(w, *v);
+        else
+            w.null();
+    }
+};
+
+// Four EMU insets: exactly four numbers.
+template <> struct Codec<std::array<uint32_t, 4>> {
+    static Result<void> read(Source& in, std::array<uint32_t, 4>& out, Hints = {});
+    template <class Out> static void write(Out& w, std::array<uint32_t, 4> const& v)
+    {
+        w.begin_array();
+        for (uint32_t x : v)
+            w.u64(x);
+        w.end_array();
+    }
+};
+
+// One entry of a list of parts, as [id, part]; a list of them is an array of such pairs.
+template <> struct Codec<std::pair<uint32_t, doc::Part>> {
+    static Result<void> read(Source& in, std::pair<uint32_t, doc::Part>& out, Hints = {});
+    template <class Out> static void write(Out& w, std::pair<uint32_t, doc::Part> const& v);
+};
+
+// The decimal member name of an id-keyed map, or the error that names what is wrong.
+Result<uint32_t> read_id_key(Source& in, std::string const& name);
+
+template <class T> struct Codec<std::map<uint32_t, T>> {
+    static Result<void> read(Source& in, std::map<uint32_t, T>& out, Hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::Object)
+            return std::unexpected(in.invalid_type("a map"));
+        VELLOMAR_JSON_TRY(in.begin_object());
+        std::map<uint32_t, T> items;
+        for (;;) {
+            auto key = in.next_key();
+            if (!key)
+                return std::unexpected(key.error());
+            if (!*key)
+                break;
+            uint32_t id = 0;
+            if ((*key)->index) {
+                if (*(*key)->index > UINT32_MAX)
+                    return std::unexpected(
+                        in.fail(text::invalid_value(found::unsigned_integer(*(*key)->index), "u32")));
+                id = uint32_t(*(*key)->index);
+            } else {
+                auto parsed = read_id_key(in, (*key)->name);
+                if (!parsed)
+                    return std::unexpected(parsed.error());
+                id = *parsed;
+            }
+            T value {};
+            VELLOMAR_JSON_TRY(Codec<T>::read(in, value));
+            items.insert_or_assign(id, std::move(value));
+        }
+        VELLOMAR_JSON_TRY(in.end_object());
+        out = std::move(items);
+        return {};
+    }
+    template <class Out> static void write(Out& w, std::map<uint32_t, T> const& v)
+    {
+        w.begin_object();
+        for (auto const& [id, item] : v) {
+            w.key(std::to_string(id));
+            Codec<T>::write(w, item);
+        }
+        w.end_object();
+    }
+};
+
+}
+
+namespace vellomar::doc {
+
+inline constexpr auto cell_json = json::record<Cell>("Cell", json::field("props", &Cell::props, json::defaulted),
+    json::field("blocks", &Cell::blocks),
+    json::field("controls", &Cell::controls, json::omit_default, json::defaulted));
+constexpr auto const& json_record(Cell const*) { return cell_json; }
+
+inline constexpr auto row_json = json::record<Row>("Row", json::field("props", &Row::props, json::defaulted),
+    json::field("cells", &Row::cells), json::field("controls", &Row::controls, json::omit_default, json::defaulted));
+constexpr auto const& json_record(Row const*) { return row_json; }
+
+inline constexpr auto table_json = json::record<Table>("Table", json::field("props", &Table::props, json::defaulted),
+    json::field("grid", &Table::grid), json::field("rows", &Table::rows),
+    json::field("controls", &Table::controls, json::omit_default, json::defaulted));
+constexpr auto const& json_record(Table const*) { return table_json; }
+
+inline constexpr auto text_body_json = json::record<TextBody>("TextBody", json::defaults,
+    json::field("vert", &TextBody::vert), json::field("anchor", &TextBody::anchor),
+    json::field("next", &TextBody::next), json::field("inset", &TextBody::inset),
+    json::field("autoFit", &TextBody::autoFit), json::field("autoColor", &TextBody::autoColor, json::omit_absent));
+constexpr auto const& json_record(TextBody const*) { return text_body_json; }
+
+inline constexpr auto part_json = json::record<Part>("Part", json::field("kind", &Part::kind),
+    json::field("blocks", &Part::blocks), json::field("body", &Part::body, json::omit_default, json::defaulted));
+constexpr auto const& json_record(Part const*) { return part_json; }
+
+inline constexpr auto note_separators_json = json::record<NoteSeparators>("NoteSeparators", json::defaults,
+    json::field("separator", &NoteSeparators::separator),
+    json::field("continuationSeparator", &NoteSeparators::continuationSeparator),
+    json::field("continuationNotice", &NoteSeparators::continuationNotice));
+constexpr auto const& json_record(NoteSeparators const*) { return note_separators_json; }
+
+inline constexpr auto building_block_json
+    = json::record<BuildingBlock>("BuildingBlock", json::defaults, json::field("name", &BuildingBlock::name),
+        json::field("gallery", &BuildingBlock::gallery), json::field("category", &BuildingBlock::category),
+        json::field("description", &BuildingBlock::description), json::field("guid", &BuildingBlock::guid),
+        json::field("style", &BuildingBlock::style), json::field("types", &BuildingBlock::types),
+        json::field("behaviors", &BuildingBlock::behaviors), json::field("blocks", &BuildingBlock::blocks));
+constexpr auto const& json_record(BuildingBlock const*) { return building_block_json; }
+
+}
+
+namespace vellomar::json {
+
+template <class Out> void Codec<doc::Block>::write(Out& w, doc::Block const& v)
+{
+    w.begin_object();
+    w.key("kind");
+    w.string(doc::kBlockTags[v.value.index()]);
+    if (auto const* p = v.para())
+        detail::write_fields(w, doc::paragraph_json, *p);
+    else
+        detail::write_fields(w, doc::table_json, *v.table());
+    w.end_object();
+}
+
+template <class Out> void Codec<std::pair<uint32_t, doc::Part>>::write(Out& w, std::pair<uint32_t, doc::Part> const& v)
+{
+    w.begin_array();
+    w.u64(v.first);
+    Codec<doc::Part>::write(w, v.second);
+    w.end_array();
+}
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Records whose own model is built with a later area of the engine (style sheets, list
+// definitions, settings, comments, revisions, bibliography sources) are held here as the
+// JSON object they were read from. That keeps them intact through reading, copying,
+// comparing and writing the document until their area replaces the stand-in in place.
+
+#include "engine/doc/json_support.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace vellomar::doc {
+
+// A type opts in by deriving from KeptRecord and naming itself in kept_record_name().
+struct KeptRecord {
+    nlohmann::json value = nlohmann::json::object();
+    bool operator==(KeptRecord const&) const = default;
+};
+
+template <class T>
+concept IsKeptRecord = std::is_base_of_v<KeptRecord, T> && requires(T const* p)
+{
+    {
+        kept_record_name(p)
+        } -> std::convertible_to<std::string_view>;
+};
+
+}
+
+namespace vellomar::json {
+
+// A kept record is any JSON object; other values fail with "expected struct <Name>".
+template <doc::IsKeptRecord T> struct Codec<T> {
+    static Result<void> read(Source& in, T& out, Hints = {})
+    {
+        auto shape = in.peek();
+        if (!shape)
+            return std::unexpected(shape.error());
+        if (*shape != Shape::Object)
+            return std::unexpected(in.invalid_type(detail::struct_expectation(kept_record_name(&out))));
+        auto v = doc::read_any(in);
+        if (!v)
+            return std::unexpected(v.error());
+        out.value = std::move(*v);
+        return {};
+    }
+    template <class Out> static void write(Out& w, T const& v) { doc::write_any(w, v.value); }
+};
+
+}

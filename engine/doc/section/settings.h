@@ -1,0 +1,65 @@
+#pragma once
+// Document settings, core and custom document properties and bibliography sources.
+// Settings and sources are kept as the JSON objects they were read from until the
+// settings area brings their model; core and custom properties are records here.
+
+#include "engine/doc/root/kept_record.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vellomar::doc {
+
+struct Settings : KeptRecord {
+    bool operator==(Settings const&) const = default;
+};
+constexpr std::string_view kept_record_name(Settings const*) { return "Settings"; }
+
+struct Source : KeptRecord {
+    bool operator==(Source const&) const = default;
+};
+constexpr std::string_view kept_record_name(Source const*) { return "Source"; }
+
+struct CoreProps {
+    std::string title;
+    std::string subject;
+    std::string creator;
+    std::string keywords;
+    std::string description;
+    std::string category;
+    std::string lastModifiedBy;
+    std::string created;
+    std::string modified;
+    uint64_t revision = 0;
+    bool operator==(CoreProps const&) const = default;
+};
+
+inline constexpr auto core_props_json = json::record<CoreProps>("CoreProps", json::defaults,
+    json::field("title", &CoreProps::title), json::field("subject", &CoreProps::subject),
+    json::field("creator", &CoreProps::creator), json::field("keywords", &CoreProps::keywords),
+    json::field("description", &CoreProps::description), json::field("category", &CoreProps::category),
+    json::field("lastModifiedBy", &CoreProps::lastModifiedBy), json::field("created", &CoreProps::created),
+    json::field("modified", &CoreProps::modified), json::field("revision", &CoreProps::revision));
+constexpr auto const& json_record(CoreProps const*) { return core_props_json; }
+
+// A custom document property; `kind` is the value type ("lpwstr" for a text value).
+struct CustomProp {
+    std::string name;
+    std::string kind;
+    std::string value;
+    std::optional<std::string> linkTarget;
+    bool odfUserField = false;
+    bool operator==(CustomProp const&) const = default;
+};
+
+inline constexpr auto custom_prop_json = json::record<CustomProp>("CustomProp", json::field("name", &CustomProp::name),
+    json::field("kind", &CustomProp::kind), json::field("value", &CustomProp::value),
+    json::field("linkTarget", &CustomProp::linkTarget),
+    json::field("odfUserField", &CustomProp::odfUserField, json::defaulted));
+constexpr auto const& json_record(CustomProp const*) { return custom_prop_json; }
+
+// Property names compare ignoring the case of the ASCII letters only.
+bool same_prop_name(std::string_view a, std::string_view b);
+
+}

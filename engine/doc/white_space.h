@@ -1,0 +1,13 @@
+#pragma once
+// Unicode White_Space trimming over UTF-8 text, for the places where the document model
+// trims user or file text (colour texts, OOXML attribute values, font names).
+
+#include <string_view>
+
+namespace vellomar::doc {
+
+// True when `text` holds at least one code point that is not White_Space.
+bool has_non_white_space(std::string_view text);
+std::string_view trim_white_space(std::string_view text);
+
+}

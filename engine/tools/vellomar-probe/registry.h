@@ -1,0 +1,70 @@
+#pragma once
+// The record types that `vellomar-probe json read TYPE` knows. Each record issue adds one
+// line per type to register_types() in types.cpp:
+//     registry.add<doc::Pos>("Pos");
+
+#include "engine/base/json/json.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vellomar::probe {
+
+enum class From { Text, Tree, Content };
+enum class As { Compact, Pretty, Tree, Count };
+
+class Registry {
+public:
+    // Reads a value of the type from `input` and answers its text in the chosen form.
+    using Runner = std::function<json::Result<std::string>(std::string_view input, From from, As as)>;
+
+    template <class T>
+    void add(std::string name)
+    {
+        m_types[std::move(name)] = [](std::string_view input, From from, As as) -> json::Result<std::string> {
+            auto value = read<T>(input, from);
+            if (!value)
+                return std::unexpected(value.error());
+            switch (as) {
+            case As::Compact: return json::to_compact(*value);
+            case As::Pretty: return json::to_pretty(*value);
+            case As::Tree: return json::tree_to_compact(json::to_tree(*value));
+            case As::Count: return std::to_string(json::count(*value));
+            }
+            return std::string();
+        };
+    }
+
+    Runner const* find(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+private:
+    template <class T>
+    static json::Result<T> read(std::string_view input, From from)
+    {
+        switch (from) {
+        case From::Tree: {
+            auto tree = json::parse_tree(input);
+            if (!tree)
+                return std::unexpected(tree.error());
+            return json::from_tree<T>(*tree);
+        }
+        case From::Content: {
+            auto content = json::parse_content(input);
+            if (!content)
+                return std::unexpected(content.error());
+            return json::from_content<T>(*content);
+        }
+        case From::Text: break;
+        }
+        return json::from_text<T>(input);
+    }
+
+    std::map<std::string, Runner, std::less<>> m_types;
+};
+
+void register_types(Registry& registry);
+
+}

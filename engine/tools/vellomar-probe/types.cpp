@@ -1,0 +1,55 @@
+// Every record type the probe can read, one line each.
+
+#include "registry.h"
+
+#include "engine/doc/para/paragraph_json.h"
+#include "engine/doc/pos.h"
+#include "engine/doc/root/document_json.h"
+
+namespace vellomar::probe {
+
+void register_types(Registry& registry)
+{
+    registry.add<doc::Pos>("Pos");
+    registry.add<doc::StoryRef>("StoryRef");
+    registry.add<doc::Path>("Path");
+
+    registry.add<doc::Rgb>("Rgb");
+    registry.add<doc::TextColor>("TextColor");
+    registry.add<doc::Underline>("Underline");
+    registry.add<doc::Highlight>("Highlight");
+    registry.add<doc::VertAlign>("VertAlign");
+    registry.add<doc::EmphasisMark>("EmphasisMark");
+    registry.add<doc::CombineBrackets>("CombineBrackets");
+    registry.add<doc::Ligatures>("Ligatures");
+    registry.add<doc::EastAsianLayout>("EastAsianLayout");
+    registry.add<doc::CharProps>("CharProps");
+    registry.add<doc::PropChange<doc::CharProps>>("PropChange<CharProps>");
+    registry.add<doc::PropChange<doc::ParaProps>>("PropChange<ParaProps>");
+    registry.add<doc::NumChange>("NumChange");
+    registry.add<doc::BorderStyle>("BorderStyle");
+    registry.add<doc::Border>("Border");
+    registry.add<doc::Borders>("Borders");
+    registry.add<doc::LineSpacing>("LineSpacing");
+    registry.add<doc::TabAlign>("TabAlign");
+    registry.add<doc::TabLeader>("TabLeader");
+    registry.add<doc::TabStop>("TabStop");
+    registry.add<std::vector<doc::TabStop>>("TabStops");
+    registry.add<doc::NumRef>("NumRef");
+    registry.add<doc::Align>("Align");
+    registry.add<doc::TextAlignment>("TextAlignment");
+    registry.add<doc::TextFrame>("TextFrame");
+    registry.add<doc::ParaProps>("ParaProps");
+    registry.add<doc::Run>("Run");
+    registry.add<doc::Paragraph>("Paragraph");
+    registry.add<doc::NoteKind>("NoteKind");
+    registry.add<doc::PTabAlign>("PTabAlign");
+    registry.add<doc::PTabBase>("PTabBase");
+    registry.add<doc::RubyAlign>("RubyAlign");
+    registry.add<doc::ShapeKind>("ShapeKind");
+    registry.add<doc::Document>("Document");
+    registry.add<doc::Block>("Block");
+    registry.add<doc::Part>("Part");
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/core/storage/query_helpers.h"
+#include "app/core/storage/tables_bookmarks.h"
+#include "app/core/storage/tables_collections.h"
+#include "app/core/storage/tables_notes.h"
+
+#include <QSet>
+
+// Synchronous note, bookmark, collection and follow queries; they run on the database
+// worker, alone or inside a caller's transaction.
+namespace tessarin::storage::queries {
+
+DbResult<std::vector<LocalRegulationNote>> regulationNotesFor(Connection& db, QString const& regulationId);
+DbResult<std::vector<LocalTopicNote>> topicNotesFor(Connection& db, QString const& topicId);
+DbResult<QSet<QString>> bakedNoteIdsForFile(Connection& db, QString const& fileHash);
+DbResult<void> markNotesBaked(Connection& db, QStringList const& noteIds, QString const& fileHash);
+// Rows of one table; the table is one of the schema's own names.
+DbResult<qint64> countRows(Connection& db, QString const& table);
+
+} // namespace tessarin::storage::queries

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tessarin::storage {
+
+// Where the secrets file's key lives. `load` answers the key or none when no key has been
+// made yet; `loadOrCreate` makes one on first need. Both throw errors::AppException when the
+// place that should hold the key cannot be used.
+class SecretKeySource {
+public:
+    virtual ~SecretKeySource() = default;
+    virtual QCoro::Task<std::optional<QByteArray>> load() = 0;
+    virtual QCoro::Task<QByteArray> loadOrCreate() = 0;
+};
+
+// The key in a file of its own (mode 0600) inside a private folder (mode 0700).
+class KeyFileSource : public SecretKeySource {
+public:
+    explicit KeyFileSource(QString filePath);
+    QCoro::Task<std::optional<QByteArray>> load() override;
+    QCoro::Task<QByteArray> loadOrCreate() override;
+    QString const& filePath() const { return m_path; }
+
+    // Synchronous forms, used by the keyring fallback.
+    std::optional<QByteArray> loadNow() const;
+    QByteArray createNow() const;
+
+private:
+    QString m_path;
+};
+
+// The key in the system keyring; where no keyring answers, in the key file with one warning.
+class KeyringKeySource : public SecretKeySource {
+public:
+    explicit KeyringKeySource(QString fallbackKeyFile);
+    QCoro::Task<std::optional<QByteArray>> load() override;
+    QCoro::Task<QByteArray> loadOrCreate() override;
+
+    // "<config folder>/tessarin/keys/secrets.key": not beside the secrets file.
+    static QString defaultFallbackPath();
+
+private:
+    void warnFallback();
+
+    KeyFileSource m_fallback;
+    bool m_warned = false;
+};
+
+} // namespace tessarin::storage

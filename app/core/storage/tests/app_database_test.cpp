@@ -1,0 +1,179 @@
+#include "app/core/storage/database_open.h"
+#include "app/core/storage/local_id.h"
+#include "app/core/storage/query_helpers.h"
+#include "app/core/storage/schema.h"
+#include "storage_test_support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <thread>
+
+using namespace tessarin::storage;
+using namespace tessarin::storage::testing;
+
+namespace {
+
+QStringList names(Connection& db, QString const& type)
+{
+    QStringList out;
+    auto rows = db.select(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+        { type });
+    for (auto const& row : *rows)
+        out << std::get<QString>(*row.value(u"name"));
+    return out;
+}
+
+qint64 pragma(Connection& db, QString const& name) { return *scalarInteger(db, QStringLiteral("PRAGMA ") + name); }
+
+} // namespace
+
+TEST(AppDatabaseOpen, NewFileHasTheWholeSchemaAtVersion19)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("sub/folder/tessarin_local.sqlite"));
+    auto db = openDatabaseFile(path);
+    ASSERT_TRUE(db.has_value()) << db.error().message.toStdString();
+    EXPECT_EQ(pragma(**db, QStringLiteral("user_version")), 19);
+    EXPECT_EQ(pragma(**db, QStringLiteral("foreign_keys")), 1);
+    EXPECT_EQ(names(**db, QStringLiteral("table")).size(), 19);
+    auto indexes = names(**db, QStringLiteral("index"));
+    for (auto const& name : schemaIndexNames())
+        EXPECT_TRUE(indexes.contains(name)) << name.toStdString();
+    auto check = (*db)->select(QStringLiteral("PRAGMA integrity_check"));
+    EXPECT_EQ(std::get<QString>(*check->front().cell(0)), QStringLiteral("ok"));
+}
+
+TEST(AppDatabaseOpen, FileAtCurrentVersionIsOpenedAsItIs)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("db.sqlite"));
+    {
+        auto first = openDatabaseFile(path);
+        ASSERT_TRUE(first.has_value());
+        // A marker table that no creation or upgrade would touch or remove.
+        ASSERT_TRUE((*first)->executeScript(QStringLiteral("CREATE TABLE marker (x)")).has_value());
+    }
+    auto again = openDatabaseFile(path);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(names(**again, QStringLiteral("table")).contains(QStringLiteral("marker")));
+    EXPECT_EQ(pragma(**again, QStringLiteral("foreign_keys")), 1);
+}
+
+TEST(AppDatabaseOpen, DefaultPathIsInTheDocumentsFolder)
+{
+    EXPECT_TRUE(AppDatabase::defaultPath().endsWith(QStringLiteral("/tessarin_local.sqlite")));
+}
+
+TEST(AppDatabaseOpen, FirstStartCreatesTheDefaultFile)
+{
+    // The test main points HOME and the Documents folder into a private temporary folder.
+    AppDatabase db(AppDatabase::defaultPath());
+    expectOk(await(db.ready()));
+    EXPECT_TRUE(QFile::exists(AppDatabase::defaultPath()));
+    auto version
+        = valueOf(await(db.run([](Connection& c) { return scalarInteger(c, QStringLiteral("PRAGMA user_version")); })));
+    EXPECT_EQ(version, 19);
+}
+
+TEST(AppDatabaseOpen, FailedOpenFailsEveryLaterCall)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("garbage.sqlite"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    AppDatabase db(path);
+    auto first = await(db.ready());
+    ASSERT_FALSE(first.has_value());
+    auto second = await(db.countTopics());
+    ASSERT_FALSE(second.has_value());
+    EXPECT_EQ(second.error().message, first.error().message);
+}
+
+TEST(AppDatabase, ClosedDatabaseRefusesWork)
+{
+    TempDatabase db;
+    expectOk(await(db->close()));
+    auto count = await(db->countTopics());
+    ASSERT_FALSE(count.has_value());
+    EXPECT_EQ(count.error().kind, StorageErrorKind::Closed);
+}
+
+TEST(AppDatabase, ClearAllLocalEmptiesEveryTableAndKeepsTheSchema)
+{
+    TempDatabase db;
+    expectOk(await(db->clearAllLocal()));
+    auto seeded = await(db->transaction([](Connection& c) -> DbResult<void> {
+        for (auto const& sql : {
+                 "INSERT INTO local_topics (id, title) VALUES ('t1', 'Topic')",
+                 "INSERT INTO workspaces (id, owner_key, name, path) VALUES ('w1', 'local', 'W', '/w')",
+                 "INSERT INTO workspace_table_index_entries (id, workspace_id, name, file_name) VALUES ('x', 'w1', "
+                 "'X', 'x.json')",
+                 "INSERT INTO chat_sessions (id, scope_id) VALUES ('c1', 'global')",
+                 "INSERT INTO chat_messages (id, session_id, role) VALUES ('m1', 'c1', 'user')",
+                 "INSERT INTO tracked_documents (id, name) VALUES ('d1', 'a.txt')",
+                 "INSERT INTO document_versions (id, document_id) VALUES ('v1', 'd1')",
+                 "INSERT INTO playbooks (id, name, content_json) VALUES ('p', 'P', '{}')",
+             })
+            if (auto ok = c.execute(QString::fromLatin1(sql)); !ok)
+                return std::unexpected(ok.error());
+        return {};
+    }));
+    expectOk(seeded);
+    expectOk(await(db->clearAllLocal()));
+    auto state = valueOf(await(db->run([](Connection& c) -> DbResult<std::pair<qint64, qint64>> {
+        qint64 rows = 0;
+        for (auto const* t : allTables())
+            rows += *scalarInteger(c, QStringLiteral("SELECT COUNT(*) FROM ") + t->sqlName);
+        return std::pair { rows, *scalarInteger(c, QStringLiteral("PRAGMA user_version")) };
+    })));
+    EXPECT_EQ(state.first, 0);
+    EXPECT_EQ(state.second, 19);
+}
+
+TEST(AppDatabase, FailedTransactionWritesNothing)
+{
+    TempDatabase db;
+    auto failed = await(db->transaction([](Connection& c) -> DbResult<void> {
+        if (auto ok = c.execute(QStringLiteral("INSERT INTO local_topics (id, title) VALUES ('t1', 'Topic')")); !ok)
+            return std::unexpected(ok.error());
+        // A plain insert of an existing key fails with SQLite's constraint error.
+        if (auto ok = c.execute(QStringLiteral("INSERT INTO local_topics (id, title) VALUES ('t1', 'Again')")); !ok)
+            return std::unexpected(ok.error());
+        return {};
+    }));
+    EXPECT_FALSE(failed.has_value());
+    EXPECT_EQ(valueOf(await(db->countTopics())), 0);
+}
+
+TEST(LocalId, FormatAndUniqueness)
+{
+    static QRegularExpression const shape(QStringLiteral("^chat_(\\d+)_(\\d{4})$"));
+    QSet<QString> seen;
+    qint64 before = QDateTime::currentMSecsSinceEpoch();
+    // Far more ids than one millisecond has suffixes, from several threads at once.
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            QStringList mine;
+            for (int i = 0; i < 5000; ++i)
+                mine << newLocalId(QStringLiteral("chat"));
+            std::lock_guard lock(mutex);
+            for (auto const& id : mine)
+                seen.insert(id);
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(seen.size(), 20000);
+    for (auto const& id : seen) {
+        auto match = shape.match(id);
+        ASSERT_TRUE(match.hasMatch()) << id.toStdString();
+        EXPECT_GE(match.captured(1).toLongLong(), before);
+        int suffix = match.captured(2).toInt();
+        EXPECT_GE(suffix, 1000);
+        EXPECT_LE(suffix, 9999);
+    }
+}

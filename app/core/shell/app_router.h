@@ -1,0 +1,48 @@
+#pragma once
+#include "app/core/shell/app_routes.h"
+#include "app/platform/router/router.h"
+#include "app/platform/state/state.h"
+
+#include <functional>
+#include <memory>
+
+namespace tessarin::shell {
+
+// Reports screen views to the analytics facade. This application has no analytics back
+// end, so nothing is recorded; a hook lets tests see the reports.
+class VisitorTrackingService {
+public:
+    using Hook = std::function<void(QString const& screenClass, QString const& screenName, QString const& arguments)>;
+    static void trackScreenView(QString const& screenClass, QString const& screenName, QString const& arguments);
+    static void setHookForTesting(Hook hook);
+};
+
+// Reports the page that becomes visible after a push, a replace or a pop.
+class VisitorTrackingRouterObserver : public router::RouterObserver {
+public:
+    explicit VisitorTrackingRouterObserver(QHash<QString, QString> screenByPattern);
+    void didPush(router::Page const& page, router::Page const* previous) override;
+    void didReplace(router::Page const& page, router::Page const& old) override;
+    void didPop(router::Page const& page, router::Page const* visible) override;
+
+private:
+    void report(router::Page const& page) const;
+    QHash<QString, QString> m_screenByPattern;
+};
+
+// The router with its observer. The redirect reads the onboarding flag from the container
+// at every navigation (without watching it).
+struct AppRouter {
+    std::shared_ptr<router::Router> router;
+    std::shared_ptr<VisitorTrackingRouterObserver> observer;
+};
+AppRouter makeAppRouter(state::ProviderContainer& container, std::shared_ptr<ShellEnvironment> const& environment);
+
+// The one router, made on first read and kept for the life of the container.
+extern const state::Provider<std::shared_ptr<router::Router>> appRouterProvider;
+
+// The page shown for a location that matches no route: a sentence and "Go back" to "/".
+QWidget* buildErrorPage(router::Router& router);
+inline constexpr char kErrorPageText[] = "The page you are looking for does not exist";
+
+}

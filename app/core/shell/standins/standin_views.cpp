@@ -1,0 +1,191 @@
+#include "app/core/shell/standins/standin_views.h"
+
+#include "app/core/shell/app_destinations.h"
+#include "app/core/shell/transient_messages.h"
+#include "app/core/shell/window_frame.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace tessarin::shell::standins {
+
+namespace {
+    Q_LOGGING_CATEGORY(lcStandins, "tessarin.standins")
+
+    QWidget* captionBar(QString const& title, int leadingInset)
+    {
+        auto* bar = new CaptionDragArea;
+        bar->setObjectName(QStringLiteral("captionBar"));
+        bar->setFixedHeight(kCaptionBarHeight);
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(leadingInset, 0, 12, 0);
+        auto* label = new QLabel(title);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label);
+        row->addStretch();
+        return bar;
+    }
+
+    QWidget* sideBar(router::NavigationShell& shell)
+    {
+        auto* bar = new QWidget;
+        bar->setObjectName(QStringLiteral("LeftSideBar"));
+        bar->setFixedWidth(200);
+        auto* column = new QVBoxLayout(bar);
+        for (AppDestination const& destination : appDestinations()) {
+            auto* button = new QPushButton(destination.labelEn);
+            button->setFlat(true);
+            button->setToolTip(destination.descriptionEn);
+            int const branch = destination.branchIndex;
+            QObject::connect(button, &QPushButton::clicked, bar, [&shell, branch] { shell.goBranch(branch); });
+            column->addWidget(button);
+        }
+        column->addStretch();
+        return bar;
+    }
+
+    QString fileNameOf(open_with::DocsDroppedFile const& file)
+    {
+        QString name = file.fileName.value_or(QString()).trimmed();
+        QString const path = file.path.value_or(QString()).trimmed();
+        if (name.isEmpty())
+            name = path.isEmpty() ? QStringLiteral("dropped-file") : QFileInfo(path).fileName();
+        return name;
+    }
+}
+
+PlaceholderPage::PlaceholderPage(ScreenRequest const& request, Describe describe, Caption caption, QWidget* parent)
+    : QWidget(parent)
+    , m_describe(std::move(describe))
+    , m_title(new QLabel)
+    , m_arguments(new QLabel)
+{
+    auto* column = new QVBoxLayout(this);
+    if (caption == Caption::Yes) {
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(captionBar(QString(), kCaptionLeadingInset));
+    }
+    column->addStretch();
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setObjectName(QStringLiteral("placeholderTitle"));
+    m_arguments->setAlignment(Qt::AlignCenter);
+    m_arguments->setWordWrap(true);
+    m_arguments->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_title);
+    column->addWidget(m_arguments);
+    column->addStretch();
+    show(request);
+}
+
+void PlaceholderPage::setRouteState(router::RouteState const& state)
+{
+    if (m_describe)
+        show(m_describe(state));
+}
+
+void PlaceholderPage::show(ScreenRequest const& request)
+{
+    m_screen = request.screen;
+    setObjectName(request.screen);
+    m_title->setText(request.screen);
+    m_arguments->setText(request.argumentsText());
+}
+
+bool RecordingDocumentOpener::isSupportedName(QString const& name)
+{
+    static QStringList const kinds { "pdf", "docx", "doc", "xlsx", "xls", "pptx", "ppt", "png", "jpg", "jpeg", "webp",
+        "gif", "bmp", "md", "markdown", "mdx", "txt", "text", "tex", "latex" };
+    qsizetype const dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return false;
+    return kinds.contains(name.mid(dot + 1).toLower());
+}
+
+QCoro::Task<QList<open_with::OpenResult>> RecordingDocumentOpener::openDroppedFiles(
+    QList<open_with::DocsDroppedFile> files, open_with::DocsTabPolicy policy)
+{
+    using open_with::OpenResult;
+    m_calls.append({ files, policy });
+    QList<OpenResult> results;
+    for (auto const& file : files) {
+        QString const name = fileNameOf(file);
+        QString const path = file.path.value_or(QString()).trimmed();
+        qCInfo(lcStandins).noquote() << "Opening document" << (path.isEmpty() ? name : path);
+        OpenResult result;
+        if (!isSupportedName(name)) {
+            result.message = name + QStringLiteral(": unsupported file type.");
+        } else if (path.isEmpty() && !file.bytes) {
+            result.message = name + QStringLiteral(": the file is empty.");
+        } else if (auto found = m_openTabs.find(path);
+                   found != m_openTabs.end() && policy == open_with::DocsTabPolicy::focusExisting) {
+            result.kind = OpenResult::Kind::FocusedExisting;
+            result.tab = found->second;
+        } else {
+            open_with::DocsTab tab;
+            tab.documentId = QStringLiteral("local-")
+                + QString::fromLatin1(
+                    QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+            tab.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            tab.page = 1;
+            m_openTabs[path] = tab;
+            result.kind = OpenResult::Kind::OpenedNew;
+            result.tab = tab;
+        }
+        result.uid = result.tab.uid;
+        result.page = result.tab.page.value_or(1);
+        results.append(result);
+    }
+    co_return results;
+}
+
+std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
+{
+    auto env = std::make_shared<ShellEnvironment>();
+    env->screens = std::make_shared<ScreenRegistry>(
+        [](ScreenRequest const& request, Describe const& describe) { return new PlaceholderPage(request, describe); });
+    for (char const* outside :
+        { "OnboardingPage", "LoginPage", "SignupPage", "VerifyEmailPage", "LogoutConfirmationPage" }) {
+        env->screens->set(QString::fromLatin1(outside), [](ScreenRequest const& request, Describe const& describe) {
+            return new PlaceholderPage(request, describe, PlaceholderPage::Caption::Yes);
+        });
+    }
+    env->smallCaption = [] { return captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset); };
+    env->topNavigation = [] { return captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset); };
+    env->leftSideBar = [](router::NavigationShell& shell) { return sideBar(shell); };
+    env->bodyWebLayout = [] {
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("BodyWebLayout"));
+        card->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(card);
+        layout->setContentsMargins(1, 1, 1, 1);
+        return card;
+    };
+    env->detailPanel = [] {
+        auto* panel = new QLabel(QStringLiteral("Detail panel"));
+        panel->setObjectName(QStringLiteral("DetailPanel"));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFixedWidth(320);
+        return panel;
+    };
+    env->documents = std::make_shared<RecordingDocumentOpener>();
+    env->toggleExplorer = [](QWidget*) { qCInfo(lcStandins) << "File explorer toggled"; };
+    env->openPanelStart = [](QWidget*) { qCInfo(lcStandins) << "Start tab opened in the detail panel"; };
+    env->messages = std::make_shared<WindowMessageBar>();
+    return env;
+}
+
+}
+
+namespace tessarin::shell {
+
+const state::Provider<std::shared_ptr<ShellEnvironment>> shellEnvironmentProvider(
+    QStringLiteral("shellEnvironmentProvider"), [](state::Ref&) { return standins::makeStandinEnvironment(); },
+    state::Lifetime::KeepAlive);
+
+}

@@ -1,0 +1,101 @@
+#include "app/core/shell/startup.h"
+
+#include "app/core/open_with/channel_open_with_bridge.h"
+#include "app/core/shell/root_view.h"
+#include "app/core/shell/shell_environment.h"
+#include "app/core/shell/shell_providers.h"
+#include "app/core/shell/startup_values.h"
+#include "app/core/shell/theme_mode.h"
+#include "app/platform/prefs/preferences_store.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace tessarin::shell {
+
+namespace {
+    Q_LOGGING_CATEGORY(lcStartup, "tessarin.startup")
+}
+
+bool nativeDecorationsRequested() { return qEnvironmentVariable("TESSARIN_NATIVE_DECORATIONS") == QLatin1String("1"); }
+
+std::expected<void, QString> setupDesktopWindow(QMainWindow& window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::unexpected(QStringLiteral("no screen is available"));
+    desktopWindowReady = true;
+
+    // The caption bar is the App's own; the window buttons are drawn inside it.
+    if (!nativeDecorationsRequested())
+        window.setWindowFlag(Qt::FramelessWindowHint, true);
+    window.setWindowState(window.windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
+    window.resize(1280, 800);
+    QRect const available = screen->availableGeometry();
+    window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
+    window.setMinimumSize(480, 460);
+    window.setWindowTitle(QStringLiteral("Tessarin"));
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return {};
+}
+
+LoadedPreferences loadPreferences(std::function<std::shared_ptr<prefs::PreferencesStore>()> open)
+{
+    LoadedPreferences loaded;
+    try {
+        loaded.store = open ? open() : prefs::PreferencesStore::openDefault();
+    } catch (std::exception const& error) {
+        qCWarning(lcStartup) << "Could not open the preferences:" << error.what();
+    }
+    if (!loaded.store)
+        loaded.store = prefs::PreferencesStore::inMemory();
+    if (auto const& moved = loaded.store->quarantinedTo())
+        qCWarning(lcStartup).noquote() << "Unreadable preferences were moved to" << *moved;
+    if (!loaded.store->isPersistent())
+        loaded.notice = QString::fromLatin1(kSettingsNotSavedText);
+    return loaded;
+}
+
+TessarinRootView* startApplication(QMainWindow& window)
+{
+    // The open-with service only exists here; it asks the host for files once the gate
+    // starts it after the first frame, so nothing is lost if the steps below fail.
+    auto* bridge = open_with::createOpenWithBridge(&window).release();
+    auto* service = new open_with::OpenWithService(bridge, &window);
+
+    if (auto const ready = setupDesktopWindow(window); !ready)
+        qCWarning(lcStartup).noquote() << "Desktop window setup skipped: " + ready.error();
+    qCInfo(lcStartup) << "Desktop window set up; native decorations:" << nativeDecorationsRequested();
+
+    LoadedPreferences preferences = loadPreferences();
+    pbTokenPreferences = preferences.store;
+    providerTimeoutsOverride = ProviderTimeoutsOverride { std::chrono::milliseconds(kStartupConnectTimeout), {}, {} };
+
+    auto* container = new state::ProviderContainer(
+        { state::overrideWithValue(appPreferencesProvider, preferences.store) }, &window);
+    container->attachTo(&window);
+    auto* root = new TessarinRootView(*container, service);
+    window.setCentralWidget(root);
+    window.setWindowTitle(TessarinRootView::applicationTitle());
+    applyThemeMode(&window, container->read(themeModeToggleProvider));
+    // The container goes after the views that watch it.
+    container->setParent(nullptr);
+    container->setParent(&window);
+
+    if (preferences.notice) {
+        QPointer<TessarinRootView> shown(root);
+        auto const environment = container->read(shellEnvironmentProvider);
+        QTimer::singleShot(0, root, [shown, environment, text = *preferences.notice] {
+            if (shown && environment->messages)
+                environment->messages->show(shown, MessageKind::information, text);
+        });
+    }
+    return root;
+}
+
+}

@@ -25,3 +25,16 @@ endif()
 if(NOT "${out}${err}" MATCHES "tessarin.shell: Location: /onboarding\n")
     message(FATAL_ERROR "tessarin did not land on the onboarding location")
 endif()
+
+# The first start created the local database at the current schema, with every table.
+set(database ${HOME_DIR}/Documents/tessarin_local.sqlite)
+if(NOT EXISTS ${database})
+    message(FATAL_ERROR "the first start did not create ${database}")
+endif()
+find_program(SQLITE3 sqlite3 REQUIRED)
+execute_process(COMMAND ${SQLITE3} ${database}
+    "PRAGMA user_version; SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'; PRAGMA integrity_check;"
+    OUTPUT_VARIABLE answers RESULT_VARIABLE sqlite_result)
+if(NOT sqlite_result EQUAL 0 OR NOT answers STREQUAL "19\n19\nok\n")
+    message(FATAL_ERROR "the new database is not as expected: ${answers}")
+endif()

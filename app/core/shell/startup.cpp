@@ -6,6 +6,8 @@
 #include "app/core/shell/shell_providers.h"
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
+#include "app/core/storage/database_provider.h"
+#include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/preferences_store.h"
 
 #include <QGuiApplication>
@@ -18,6 +20,19 @@ namespace tessarin::shell {
 
 namespace {
     Q_LOGGING_CATEGORY(lcStartup, "tessarin.startup")
+
+    // The local database is opened (created on a first start, upgraded after an update)
+    // as soon as the container exists, so no screen waits for it later. A failure is
+    // logged; screens that use the database report it themselves.
+    QCoro::Task<> openLocalDatabase(QPointer<state::ProviderContainer> container)
+    {
+        if (!container)
+            co_return;
+        auto const database = container->read(storage::appDatabaseProvider);
+        auto const ready = co_await database->ready();
+        if (!ready)
+            qCWarning(lcStartup).noquote() << "Local database unavailable:" << ready.error().message;
+    }
 }
 
 bool nativeDecorationsRequested() { return qEnvironmentVariable("TESSARIN_NATIVE_DECORATIONS") == QLatin1String("1"); }
@@ -79,6 +94,7 @@ TessarinRootView* startApplication(QMainWindow& window)
     auto* container = new state::ProviderContainer(
         { state::overrideWithValue(appPreferencesProvider, preferences.store) }, &window);
     container->attachTo(&window);
+    async::fireAndForget(openLocalDatabase(container), lcStartup, QStringLiteral("Local database unavailable"));
     auto* root = new TessarinRootView(*container, service);
     window.setCentralWidget(root);
     window.setWindowTitle(TessarinRootView::applicationTitle());

@@ -1,15 +1,12 @@
 #pragma once
 #include "app/core/shell/shell_environment.h"
 
-#include <QPointer>
-#include <QTimer>
-
-class QLabel;
 
 namespace tessarin::shell {
 
-// Shows one message at a time in a bar at the bottom of the window for a few seconds;
-// a new message replaces the one shown. Every message is also logged.
+// Shows one message at a time at the bottom of the window (through the window's overlay
+// layer) for a few seconds; a new message replaces the one shown. Every message is also
+// logged.
 class WindowMessageBar : public TransientMessages {
 public:
     static constexpr int kShowMs = 4000;

@@ -1,7 +1,6 @@
 #pragma once
 #include "app/core/shell/shell_environment.h"
 
-
 namespace tessarin::shell {
 
 // Shows one message at a time at the bottom of the window (through the window's overlay

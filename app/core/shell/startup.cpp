@@ -7,6 +7,7 @@
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
 #include "app/core/storage/database_provider.h"
+#include "app/core/versioning/version_providers.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/preferences_store.h"
 
@@ -92,7 +93,11 @@ TessarinRootView* startApplication(QMainWindow& window)
     providerTimeoutsOverride = ProviderTimeoutsOverride { std::chrono::milliseconds(kStartupConnectTimeout), {}, {} };
 
     auto* container = new state::ProviderContainer(
-        { state::overrideWithValue(appPreferencesProvider, preferences.store) }, &window);
+        { state::overrideWithValue(appPreferencesProvider, preferences.store),
+            // Every new database instance starts the version store's upkeep: repair of what
+            // a crash left behind, merging of duplicates, collection of orphan blobs.
+            state::overrideWithValue(storage::databaseMaintenanceProvider, versioning::versionStoreMaintenance()) },
+        &window);
     container->attachTo(&window);
     async::fireAndForget(openLocalDatabase(container), lcStartup, QStringLiteral("Local database unavailable"));
     auto* root = new TessarinRootView(*container, service);

@@ -1,0 +1,223 @@
+#include "app/core/versioning/version_file_storage.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tessarin::versioning {
+
+namespace {
+
+    QMutex supportDirMutex;
+    QString supportDirOverride;
+
+    QString ensuredDir(QString const& name)
+    {
+        QString const path = QDir(VersionFileStorage::supportDir()).filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    QString errnoText(char const* what, QString const& path)
+    {
+        return QStringLiteral("%1 %2: %3")
+            .arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+
+    bool writeAll(int fd, QByteArray const& bytes)
+    {
+        char const* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            ssize_t const written = ::write(fd, data, static_cast<size_t>(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += written;
+            left -= written;
+        }
+        return true;
+    }
+
+    void syncFolder(QString const& dir)
+    {
+        int const fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+} // namespace
+
+void VersionFileStorage::setSupportDir(QString const& dir)
+{
+    QMutexLocker lock(&supportDirMutex);
+    supportDirOverride = dir;
+}
+
+QString VersionFileStorage::supportDir()
+{
+    {
+        QMutexLocker lock(&supportDirMutex);
+        if (!supportDirOverride.isEmpty())
+            return supportDirOverride;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString VersionFileStorage::blobDir() { return ensuredDir(QStringLiteral("tessarin-blobs")); }
+QString VersionFileStorage::baseDir() { return ensuredDir(QStringLiteral("tessarin-versions")); }
+
+bool VersionFileStorage::isDigest(QString const& digest)
+{
+    static QRegularExpression const hex64(QStringLiteral("^[0-9a-f]{64}$"));
+    return hex64.match(digest).hasMatch();
+}
+
+QString VersionFileStorage::blobPath(QString const& digest) { return QDir(blobDir()).filePath(digest); }
+
+std::expected<QString, QString> VersionFileStorage::writeBlob(QString const& digest, QByteArray const& bytes)
+{
+    if (!isDigest(digest))
+        return std::unexpected(QStringLiteral("Not a content digest: %1").arg(digest));
+    QString const dir = blobDir();
+    QString const path = QDir(dir).filePath(digest);
+    QFileInfo const existing(path);
+    if (existing.isFile() && existing.size() == bytes.size())
+        return path;
+
+    QString const temporary = path + QStringLiteral(".tmp");
+    QByteArray const nativeTemporary = QFile::encodeName(temporary);
+    int const fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return std::unexpected(errnoText("Cannot create", temporary));
+    bool const ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    QString const failure = ok ? QString() : errnoText("Cannot write", temporary);
+    ::close(fd);
+    if (!ok) {
+        ::unlink(nativeTemporary.constData());
+        return std::unexpected(failure);
+    }
+    if (::rename(nativeTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        QString const text = errnoText("Cannot move into place", path);
+        ::unlink(nativeTemporary.constData());
+        return std::unexpected(text);
+    }
+    syncFolder(dir);
+    return path;
+}
+
+std::optional<QByteArray> VersionFileStorage::readBlob(QString const& digest)
+{
+    QString const trimmed = digest.trimmed();
+    if (!isDigest(trimmed))
+        return std::nullopt;
+    QFile file(QDir(blobDir()).filePath(trimmed));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+void VersionFileStorage::deleteBlob(QString const& digest)
+{
+    QString const trimmed = digest.trimmed();
+    if (!isDigest(trimmed))
+        return;
+    QFile::remove(QDir(blobDir()).filePath(trimmed));
+}
+
+std::expected<std::optional<QByteArray>, QString> VersionFileStorage::readVersionBytes(QString const& path)
+{
+    if (path.trimmed().isEmpty())
+        return std::optional<QByteArray> {};
+    QFileInfo const info(path);
+    if (!info.exists())
+        return std::optional<QByteArray> {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return std::optional<QByteArray> { std::move(bytes) };
+}
+
+void VersionFileStorage::deleteVersionBytes(QString const& path)
+{
+    if (path.trimmed().isEmpty())
+        return;
+    QFile::remove(path);
+}
+
+void VersionFileStorage::deleteDocumentDir(QString const& documentId)
+{
+    QString const id = documentId.trimmed();
+    // A document id is one folder name; anything that could climb out is not deleted.
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id == QLatin1String(".") || id == QLatin1String(".."))
+        return;
+    QDir dir(QDir(baseDir()).filePath(id));
+    if (dir.exists())
+        dir.removeRecursively();
+}
+
+QSet<QString> VersionFileStorage::knownBlobShas()
+{
+    QSet<QString> out;
+    QDir const dir(blobDir());
+    for (auto const& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!info.fileName().endsWith(QLatin1String(".tmp")))
+            out.insert(info.fileName());
+    }
+    return out;
+}
+
+QSet<QString> VersionFileStorage::knownVersionPaths()
+{
+    QSet<QString> out;
+    QDir const base(baseDir());
+    for (auto const& sub : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        for (auto const& info :
+            QDir(sub.absoluteFilePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            if (!info.fileName().endsWith(QLatin1String(".tmp")))
+                out.insert(info.absoluteFilePath());
+        }
+    }
+    return out;
+}
+
+int VersionFileStorage::removeStaleTemporaryFiles()
+{
+    int removed = 0;
+    QDir const dir(blobDir());
+    for (auto const& info :
+        dir.entryInfoList({ QStringLiteral("*.tmp") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (QFile::remove(info.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+std::optional<QDateTime> VersionFileStorage::modifiedAt(QString const& path)
+{
+    QFileInfo const info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return info.lastModified();
+}
+
+} // namespace tessarin::versioning

@@ -4,7 +4,7 @@
 //
 // Offers:
 //   startApplication, setupDesktopWindow, loadPreferences: the start-up sequence
-//   desktopWindowReady, pbTokenPreferences, providerTimeoutsOverride: values set at start
+//   desktopWindowReady, pbTokenPreferences: values set at start
 //   TessarinRootView: router output in the arrow-key traversal in the open-with gate
 //   appRoutes, appRouterProvider, makeAppRouter, VisitorTrackingRouterObserver, buildErrorPage
 //   appDestinations, ScaffoldAdaptiveUI, BottomNavigation, breakpoints and slot keys

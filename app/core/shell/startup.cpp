@@ -7,6 +7,7 @@
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
 #include "app/core/storage/database_provider.h"
+#include "app/packages/agent_harness/request_helpers.h"
 #include "app/core/versioning/version_providers.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/preferences_store.h"
@@ -90,7 +91,8 @@ TessarinRootView* startApplication(QMainWindow& window)
 
     LoadedPreferences preferences = loadPreferences();
     pbTokenPreferences = preferences.store;
-    providerTimeoutsOverride = ProviderTimeoutsOverride { std::chrono::milliseconds(kStartupConnectTimeout), {}, {} };
+    agent_harness::setProviderTimeoutsOverride(
+        agent_harness::ProviderTimeoutsOverride { std::chrono::milliseconds(kStartupConnectTimeout), std::nullopt });
 
     auto* container = new state::ProviderContainer(
         { state::overrideWithValue(appPreferencesProvider, preferences.store),

@@ -6,6 +6,5 @@ namespace tessarin::shell {
 
 bool desktopWindowReady = false;
 std::shared_ptr<prefs::PreferencesStore> pbTokenPreferences;
-std::optional<ProviderTimeoutsOverride> providerTimeoutsOverride;
 
 }

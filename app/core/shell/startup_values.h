@@ -19,15 +19,6 @@ extern bool desktopWindowReady;
 // The loaded preferences store, so the backend token can be read synchronously.
 extern std::shared_ptr<prefs::PreferencesStore> pbTokenPreferences;
 
-// Timeouts that replace the model-provider clients' own defaults; an unset one keeps the
-// client's default.
-struct ProviderTimeoutsOverride {
-    std::optional<std::chrono::milliseconds> connectTimeout;
-    std::optional<std::chrono::milliseconds> idleTimeout;
-    std::optional<std::chrono::milliseconds> totalTimeout;
-};
-extern std::optional<ProviderTimeoutsOverride> providerTimeoutsOverride;
-
 // Start-up sets a 30-second connect timeout: a provider that accepts no connection in that
 // time will not answer, and users should not wait the clients' three minutes to learn it.
 inline constexpr std::chrono::seconds kStartupConnectTimeout { 30 };

@@ -29,10 +29,16 @@ ProviderReplyPtr adoptReply(ProviderReply* reply)
 
 namespace {
 
-// HTTP status answers also set QNetworkReply::error(); only transport failures count.
-bool isTransportError(QNetworkReply::NetworkError error)
+// HTTP status answers also set QNetworkReply::error(); only transport failures count. Qt
+// files a few statuses under its proxy and protocol codes (407, 400 and 418), so those two
+// codes are answers, not failures, whenever the endpoint sent a status of 400 or more.
+bool isTransportError(QNetworkReply::NetworkError error, int httpStatus)
 {
     int const code = int(error);
+    if (httpStatus >= 400
+        && (error == QNetworkReply::ProxyAuthenticationRequiredError
+            || error == QNetworkReply::ProtocolInvalidOperationError))
+        return false;
     return code != 0 && (code < 200 || (code >= 300 && code < 400));
 }
 
@@ -51,7 +57,7 @@ public:
         connect(reply, &QNetworkReply::finished, this, [this] {
             if (m_aborted)
                 return;
-            if (isTransportError(m_reply->error())) {
+            if (isTransportError(m_reply->error(), statusCode())) {
                 // Qt's texts may quote the whole URL, credentials and query included.
                 QString text = m_reply->errorString();
                 text.replace(m_reply->url().toString(), redactProviderUrl(m_reply->url()));

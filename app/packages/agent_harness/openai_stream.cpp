@@ -1,5 +1,6 @@
 #include "app/packages/agent_harness/openai_stream.h"
 
+#include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/json_access.h"
 #include "app/packages/agent_harness/json_repair.h"
 #include "app/packages/agent_harness/provider_errors.h"
@@ -34,6 +35,13 @@ qsizetype partialTagTail(QStringView text)
             return k;
     }
     return 0;
+}
+
+// The base URL is shown to the user; credentials in it (user information, a key in the
+// query) are not.
+QString shownBaseUrl(QString const& baseUrl)
+{
+    return ConnTrace::redactUrlForSnapshot(QUrl(baseUrl));
 }
 
 } // namespace
@@ -113,7 +121,8 @@ void OpenAIStreamReader::endOfEvents() const
         return;
     throw StateError(QStringLiteral("The endpoint answered with an EMPTY event stream (no SSE data) — the gateway accepted "
                                     "the request but sent nothing. Check the deployment/model id (")
-        + m_state.model.id + QStringLiteral(") and sign-in state at ") + m_state.model.baseUrl + QStringLiteral("."));
+        + m_state.model.id + QStringLiteral(") and sign-in state at ") + shownBaseUrl(m_state.model.baseUrl)
+        + QStringLiteral("."));
 }
 
 void OpenAIStreamReader::applyChunkMetadata(Json const& chunk)

@@ -13,6 +13,9 @@ namespace {
 QCoro::Task<void> runBody(AssistantMessageEventStreamPtr stream, std::shared_ptr<ProviderStreamState> state,
     CancelTokenPtr token, StreamBody body)
 {
+    // The client functions return their stream before any request work starts: a caller
+    // that cancels right away sends nothing, and the payload hook never runs inside the call.
+    co_await yieldToEventLoop();
     std::exception_ptr failure;
     try {
         co_await body();

@@ -22,7 +22,7 @@ std::vector<ServerSentEvent> SseDecoder::feed(QStringView chunk)
             m_buffer.remove(0, 1);
     }
     takeLines(out);
-    checkSize();
+    checkSize(m_buffer.size());
     return out;
 }
 
@@ -54,8 +54,12 @@ void SseDecoder::interpretLine(QStringView line, std::vector<ServerSentEvent>& o
         return;
     }
     m_rawLines.emplace_back(line.toString());
-    if (qsizetype(m_rawLines.size()) > kMaxRawLines)
+    m_rawChars += line.size();
+    if (qsizetype(m_rawLines.size()) > kMaxRawLines) {
+        m_rawChars -= m_rawLines.front().size();
         m_rawLines.pop_front();
+    }
+    checkSize(0);
     if (line.front() == QLatin1Char(':'))
         return;
     auto const colon = line.indexOf(QLatin1Char(':'));
@@ -68,7 +72,7 @@ void SseDecoder::interpretLine(QStringView line, std::vector<ServerSentEvent>& o
     } else if (name == QLatin1String("data")) {
         m_dataLines.append(value.toString());
         m_dataChars += value.size() + 1;
-        checkSize();
+        checkSize(0);
     }
 }
 
@@ -83,12 +87,17 @@ void SseDecoder::dispatch(std::vector<ServerSentEvent>& out)
     m_dataLines.clear();
     m_dataChars = 0;
     m_rawLines.clear();
+    m_rawChars = 0;
     out.push_back(std::move(event));
 }
 
-void SseDecoder::checkSize() const
+// `unfinished` is the length of the line still being received; while complete lines are
+// taken from the buffer it is not known yet and counts as 0.
+void SseDecoder::checkSize(qsizetype unfinished) const
 {
-    if (m_dataChars + m_buffer.size() > kMaxEventChars)
+    // The kept raw lines belong to the event too: long comment or "id" lines must not
+    // pile up beyond the limit that data lines have.
+    if (std::max(m_dataChars, m_rawChars) + unfinished > kMaxEventChars)
         throw FormatError(QStringLiteral("A server-sent event exceeds the limit of 16 MiB."));
 }
 

@@ -39,7 +39,7 @@ private:
     void takeLines(std::vector<ServerSentEvent>& out);
     void interpretLine(QStringView line, std::vector<ServerSentEvent>& out);
     void dispatch(std::vector<ServerSentEvent>& out);
-    void checkSize() const;
+    void checkSize(qsizetype unfinished) const;
 
     QString m_buffer;
     qsizetype m_scanned = 0;
@@ -49,6 +49,7 @@ private:
     QStringList m_dataLines;
     qsizetype m_dataChars = 0;
     std::deque<QString> m_rawLines;
+    qsizetype m_rawChars = 0;
 };
 
 // Strict UTF-8 for response bodies: multi-byte sequences split across chunks are joined,

@@ -1,3 +1,4 @@
+#include "app/packages/agent_harness/request_helpers.h"
 #include "shell_test_support.h"
 
 #include <QMainWindow>
@@ -90,9 +91,10 @@ TEST(StartApplication, RunsTheSequenceAndLandsOnTheGuide)
     EXPECT_EQ(window.centralWidget(), root);
     EXPECT_EQ(window.windowTitle(), shell::TessarinRootView::applicationTitle());
     EXPECT_TRUE(shell::pbTokenPreferences);
-    ASSERT_TRUE(shell::providerTimeoutsOverride);
-    EXPECT_EQ(shell::providerTimeoutsOverride->connectTimeout, std::chrono::milliseconds(30000));
-    EXPECT_FALSE(shell::providerTimeoutsOverride->idleTimeout);
+    auto const timeouts = agent_harness::providerTimeoutsOverride();
+    ASSERT_TRUE(timeouts);
+    EXPECT_EQ(timeouts->connectTimeout, std::chrono::milliseconds(30000));
+    EXPECT_FALSE(timeouts->streamIdleTimeout);
     EXPECT_EQ(root->router().location().path(), QStringLiteral("/onboarding"));
 
     // Dark unless the stored mode is light; switching keeps the router and stores the mode.

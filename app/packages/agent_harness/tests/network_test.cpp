@@ -138,6 +138,72 @@ TEST_F(Network, RedirectKeepsTheKeyOnItsOrigin)
     EXPECT_EQ(elsewhere.request_count(), 0u) << "the key never reaches another origin";
 }
 
+TEST_F(Network, ErrorAnswersReadOverRealSockets)
+{
+    // QtNetwork treats some statuses itself (401 with a challenge, 407, 204): the texts must
+    // still come from the status and the body the endpoint sent.
+    struct Case {
+        char const* path;
+        Response response;
+        char const* expected;
+    };
+    std::vector<Case> const cases {
+        { "/a", Response::fixed(401, "invalid api key").header("WWW-Authenticate", "Bearer realm=\"api\""),
+            "401: invalid api key" },
+        { "/b", Response::fixed(403, "  forbidden\n"), "403: forbidden" },
+        { "/b2", Response::fixed(400, "bad request"), "400: bad request" },
+        { "/b3", Response::fixed(407, "who are you").header("Proxy-Authenticate", "Basic realm=\"p\""),
+            "407: who are you" },
+        { "/c", Response::fixed(500), "Request failed with status 500" },
+        { "/d", Response::fixed(204), "Request failed with status 204" },
+        { "/e", Response::fixed(429, "{\"error\":{\"type\":\"rate_limit\"}}", "application/json").header("Retry-After", "120"),
+            "429: Rate limit reached. Try again in 2 min.\nNext: switch to a model or provider with available quota "
+            "(/model in the CLI, or provider settings in the app)." },
+        { "/f", Response::fixed(200, "<html>login</html>", "text/html; charset=UTF-8"),
+            "The endpoint answered with an HTML page instead of a data stream — usually an expired SSO login (the "
+            "request was silently redirected to a login portal) or a wrong URL." },
+        { "/g", Response::fixed(200, "{\"error\":\"denied\"}", "application/json"),
+            "The endpoint answered 200 with a JSON body instead of an event stream — the gateway rejected the request "
+            "without a proper status code: {\"error\":\"denied\"}" },
+    };
+    for (auto const& c : cases)
+        server.route("POST", std::string(c.path) + "/chat/completions", c.response);
+    server.start();
+    for (auto const& c : cases) {
+        auto const events = openai(server.url(c.path));
+        EXPECT_EQ(errorOf(events), QString::fromUtf8(c.expected)) << c.path;
+    }
+}
+
+TEST_F(Network, StatusAnswersAreNotTransportFailures)
+{
+    // Tracing blames transport failures on the connection; an answer with an error status
+    // arrived whole and is not one, whatever code QtNetwork files it under.
+    struct Case {
+        char const* path;
+        Response response;
+        bool failed;
+    };
+    std::vector<Case> const cases {
+        { "/400", Response::fixed(400, "bad request"), false },
+        { "/407", Response::fixed(407, "proxy says no"), false },
+        { "/418", Response::fixed(418, "teapot"), false },
+        { "/500", Response::fixed(500, "oops"), false },
+        { "/cut", Response::fixed(200, std::string(4000, 'x')).close_after(100), true },
+    };
+    for (auto const& c : cases)
+        server.route("POST", c.path, c.response);
+    server.start();
+    for (auto const& c : cases) {
+        ProviderRequest request;
+        request.url = QUrl(QString::fromStdString(server.url(c.path)));
+        request.body = "{}";
+        auto reply = client->send(request);
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); })) << c.path;
+        EXPECT_EQ(reply->failure().has_value(), c.failed) << c.path << ": " << reply->failure().value_or("").toStdString();
+    }
+}
+
 TEST_F(Network, ConnectionDroppedInTheMiddleOfTheBody)
 {
     std::string const sse = fixtureText("openai_text_tool");

@@ -143,6 +143,41 @@ TEST_F(Pipeline, CancellingWhileWaitingForHeadersAborts)
     EXPECT_TRUE(sleeps.empty());
 }
 
+TEST_F(Pipeline, CancellingWhileAnAnswerBodyIsReadAborts)
+{
+    // An error answer and a redirect both have their bodies read before anything else
+    // happens; a cancel in the middle of either ends the request as aborted, not as the
+    // status text of a half-read body.
+    struct Case {
+        char const* name;
+        int status;
+        HeaderList headers;
+    };
+    std::vector<Case> const cases {
+        { "error answer", 500, {} },
+        { "redirect", 302, { { "Location", "/v1/other" } } },
+        { "html page", 200, { { "Content-Type", "text/html" } } },
+    };
+    for (auto const& c : cases) {
+        CancelTokenSource source;
+        OpenAICompletionsOptions options;
+        options.cancelToken = source.token();
+        auto const events = runOpenAI(
+            [&](FakeReply& r, ProviderRequest const&, int) {
+                after(&r, 0, [&r, &c, &source] {
+                    r.respond(c.status, c.headers);
+                    r.write("the first part of a long body");
+                    after(&r, 20, [&source] { source.cancel(); });
+                });
+            },
+            {}, options);
+        ASSERT_FALSE(events.empty()) << c.name;
+        EXPECT_EQ(events.back().reason, StopReason::aborted) << c.name;
+        EXPECT_EQ(errorOf(events), QStringLiteral("Request was aborted")) << c.name;
+        EXPECT_EQ(client->requests.size(), 1u) << c.name;
+    }
+}
+
 TEST_F(Pipeline, SameOriginRedirectsAreFollowedByHand)
 {
     auto const events = runOpenAI([](FakeReply& r, ProviderRequest const&, int index) {
@@ -314,6 +349,41 @@ TEST_F(Pipeline, CancelledBeforeSendingSendsNothing)
     auto const events = runOpenAI([](FakeReply&, ProviderRequest const&, int) {}, {}, options);
     EXPECT_EQ(errorOf(events), QStringLiteral("Request was aborted"));
     EXPECT_TRUE(client->requests.empty());
+}
+
+TEST_F(Pipeline, TheCallReturnsBeforeAnyRequestWork)
+{
+    client = std::make_shared<FakeClient>([](FakeReply& r, ProviderRequest const&, int) { serveStream(r, kHello); });
+    ScopedProviderHttpClient installed(client);
+    int hookCalls = 0;
+    OpenAICompletionsOptions options;
+    options.payloadHook = [&hookCalls](Json const&, Model const&) -> QCoro::Task<std::optional<Json>> {
+        ++hookCalls;
+        co_return std::nullopt;
+    };
+    auto stream = streamOpenAICompletions(fixtureModel(WireApi::OpenAI), {}, options);
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_TRUE(client->requests.empty());
+    auto const events = collectEvents(stream);
+    EXPECT_EQ(events.back().kind, EventKind::Done) << errorOf(events).toStdString();
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(client->requests.size(), 1u);
+
+    // A caller that cancels right after the call sends nothing, for either wire format.
+    CancelTokenSource openaiSource;
+    options.cancelToken = openaiSource.token();
+    stream = streamOpenAICompletions(fixtureModel(WireApi::OpenAI), {}, options);
+    openaiSource.cancel();
+    EXPECT_EQ(errorOf(collectEvents(stream)), QStringLiteral("Request was aborted"));
+
+    CancelTokenSource anthropicSource;
+    AnthropicOptions anthropic;
+    anthropic.apiKey = QStringLiteral("sk-ant-test");
+    anthropic.cancelToken = anthropicSource.token();
+    stream = streamAnthropic(fixtureModel(WireApi::Anthropic), {}, anthropic);
+    anthropicSource.cancel();
+    EXPECT_EQ(errorOf(collectEvents(stream)), QStringLiteral("Request was aborted"));
+    EXPECT_EQ(client->requests.size(), 1u);
 }
 
 TEST_F(Pipeline, ImageRejectionIsRetriedOnceWithoutImages)

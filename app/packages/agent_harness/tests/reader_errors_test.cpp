@@ -3,6 +3,9 @@
 
 #include "fixture_support.h"
 
+#include "app/packages/agent_harness/openai_stream.h"
+#include "app/packages/agent_harness/provider_errors.h"
+
 #include <gmock/gmock.h>
 #include <random>
 
@@ -36,6 +39,23 @@ TEST(ReaderErrors, WrongTypesEndTheStream)
         auto const last = Json::parse(lines.back());
         EXPECT_EQ(last["type"], "error") << c.sse;
         EXPECT_THAT(last["message"]["errorMessage"].get<std::string>(), HasSubstr(c.message)) << c.sse;
+    }
+}
+
+TEST(ReaderErrors, EmptyStreamTextShowsTheBaseUrlWithoutCredentials)
+{
+    auto stream = makeAssistantMessageEventStream();
+    Model model = fixtureModel(WireApi::OpenAI);
+    model.baseUrl = QStringLiteral("https://user:secret@gw.example.com/v1?key=abc&region=eu");
+    ProviderStreamState state(model);
+    OpenAIStreamReader reader(*stream, state);
+    try {
+        reader.endOfEvents();
+        FAIL() << "an answer without chunks must fail";
+    } catch (StateError const& e) {
+        EXPECT_THAT(e.message().toStdString(),
+            ::testing::EndsWith("sign-in state at https://gw.example.com/v1?key=**redacted**&region=eu."));
+        EXPECT_FALSE(e.message().contains(QLatin1String("secret")));
     }
 }
 

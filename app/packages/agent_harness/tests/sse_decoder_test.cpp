@@ -94,6 +94,33 @@ TEST(SseDecoder, AnOversizedEventFailsTheStream)
                 decoder.feed(chunk);
         },
         FormatError);
+
+    // Lines without data are kept for error texts until the next event, so they count too.
+    for (char const* prefix : { ": ", "id: ", "retry: " }) {
+        SseDecoder lines;
+        QString const big = QLatin1String(prefix) + QString(1024 * 1024, QLatin1Char('x')) + "\n";
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 17; ++i)
+                    lines.feed(big);
+            },
+            FormatError)
+            << prefix;
+    }
+}
+
+TEST(SseDecoder, ManySmallEventsInOneHugeChunkAreNotOversized)
+{
+    // A reader that fell behind gets a large chunk at once; the limit is per event, not per
+    // chunk.
+    QString const event = QStringLiteral("data: ") + QString(1000, QLatin1Char('x')) + QStringLiteral("\n\n");
+    QString chunk;
+    for (int i = 0; i < 17 * 1024; ++i)
+        chunk += event;
+    SseDecoder decoder;
+    std::vector<ServerSentEvent> events;
+    ASSERT_NO_THROW(events = decoder.feed(chunk));
+    EXPECT_EQ(events.size(), 17u * 1024u);
 }
 
 TEST(SseDecoder, KeepsOnlyTheLastRawLines)

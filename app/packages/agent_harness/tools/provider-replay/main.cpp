@@ -54,6 +54,11 @@ int main(int argc, char** argv)
         { "dump-request", "Print the request body instead of sending it." },
     });
     parser.process(app);
+    // A context file given without --context would otherwise be ignored and an empty
+    // conversation sent.
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument %1 (the conversation file goes after --context)")
+                        .arg(parser.positionalArguments().constFirst()));
 
     QString const api = parser.value("api");
     if (api != QLatin1String("openai") && api != QLatin1String("anthropic"))

@@ -6,10 +6,10 @@
 #include "app/core/shell/window_frame.h"
 #include "app/core/shortcuts/arrow_focus_traversal.h"
 #include "app/core/shortcuts/shell_shortcuts.h"
+#include "app/platform/overlay/overlay_host.h"
 #include "app/platform/router/router_view.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -152,7 +152,10 @@ ScaffoldAdaptiveUI::~ScaffoldAdaptiveUI() = default;
 
 bool ScaffoldAdaptiveUI::routeIsCurrent() const
 {
-    if (!m_shell.router().shellVisible() || QApplication::activeModalWidget())
+    if (!m_shell.router().shellVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    // A dialog or sheet of the window's overlay layer lies above the shell.
+    if (auto const* overlay = overlay::OverlayHost::of(this); overlay && overlay->canPop())
         return false;
     for (QWidget const* widget : window()->findChildren<QWidget*>()) {
         if (widget->isVisible() && widget->property(shortcuts::kPopupRouteProperty).toBool())
@@ -269,12 +272,13 @@ void ScaffoldAdaptiveUI::updateDetailFlags()
 BottomNavigation::BottomNavigation(router::NavigationShell& shell, QWidget* parent)
     : QWidget(parent)
     , m_shell(shell)
-    , m_group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("BottomNavigation"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     auto const& destinations = appDestinations();
+    // The selection is kept here rather than by an exclusive button group: such a group
+    // would choose a destination on every arrow key, while arrows only move the focus.
     for (std::size_t i = 0; i < destinations.size(); ++i) {
         auto* button = new QToolButton;
         button->setText(destinations[i].labelEn);
@@ -283,24 +287,31 @@ BottomNavigation::BottomNavigation(router::NavigationShell& shell, QWidget* pare
         button->setAutoRaise(true);
         button->setObjectName(destinations[i].key);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_group->addButton(button, static_cast<int>(i));
         row->addWidget(button);
+        m_buttons.append(button);
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            m_shell.goBranch(appDestinations()[i].branchIndex);
+            sync();
+        });
     }
-    m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int position) {
-        auto const& destinations = appDestinations();
-        m_shell.goBranch(destinations[static_cast<std::size_t>(position)].branchIndex);
-    });
     connect(&m_shell, &router::NavigationShell::currentIndexChanged, this, &BottomNavigation::sync);
     sync();
 }
 
-int BottomNavigation::selectedPosition() const { return m_group->checkedId(); }
+int BottomNavigation::selectedPosition() const
+{
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons[i]->isChecked())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 void BottomNavigation::sync()
 {
-    if (auto* button = m_group->button(destinationPositionForBranch(m_shell.currentIndex())))
-        button->setChecked(true);
+    int const selected = destinationPositionForBranch(m_shell.currentIndex());
+    for (qsizetype i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(i == selected);
 }
 
 }

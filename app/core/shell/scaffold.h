@@ -1,13 +1,14 @@
 #pragma once
 #include "app/core/shell/shell_environment.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
-class QButtonGroup;
+class QToolButton;
 
 namespace tessarin::router {
 class NavigationShell;
@@ -88,7 +89,7 @@ public:
 private:
     void sync();
     router::NavigationShell& m_shell;
-    QButtonGroup* m_group;
+    QList<QToolButton*> m_buttons;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "app/core/shortcuts/arrow_focus_traversal.h"
 
 #include "app/core/shortcuts/key_press.h"
+#include "app/platform/overlay/route_frame.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -44,7 +45,8 @@ bool isPlainArrow(KeyPress const& p)
 QWidget* popupRouteRoot(QWidget const* widget, QWidget const* mainWindow)
 {
     for (QWidget* w = const_cast<QWidget*>(widget); w; w = w->parentWidget()) {
-        if (w->property(kPopupRouteProperty).toBool())
+        // The window's overlay layer draws dialogs and sheets over the page.
+        if (w->property(kPopupRouteProperty).toBool() || qobject_cast<overlay::RouteFrame*>(w))
             return w;
     }
     if (widget && widget->window() != mainWindow)
@@ -273,6 +275,9 @@ QList<QWidget*> PaneFocusController::nodesInScope(QWidget const* scope, bool inc
     for (QWidget* w : scope->findChildren<QWidget*>()) {
         if (isFocusScope(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
+        // A window parented inside the scope is not part of it.
+        if (w->window() != scope->window())
+            continue;
         if (!canRequestShortcutFocus(w))
             continue;
         if (!includeTextInputs && isTextInput(w))
@@ -336,6 +341,11 @@ PaneFocusController* ArrowFocusTraversal::maybeOf(QWidget const* widget)
     return nullptr;
 }
 
+bool ArrowFocusTraversal::isOwnOverlayRoute(QWidget const* widget) const
+{
+    return qobject_cast<overlay::RouteFrame const*>(widget) && widget->window() == window();
+}
+
 bool ArrowFocusTraversal::inPopupRoute(QWidget const* widget) const
 {
     return popupRouteRoot(widget, window()) != nullptr;
@@ -394,7 +404,8 @@ bool ArrowFocusTraversal::eventFilter(QObject* watched, QEvent* event)
     // would land on text fields and ignore panes; for them the traversal decides.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (button && button->hasFocus() && !button->autoExclusive() && !button->group() && isAncestorOf(button)) {
+        if (button && button->hasFocus() && !button->autoExclusive() && !button->group()
+            && (isAncestorOf(button) || isOwnOverlayRoute(popupRouteRoot(button, window())))) {
             auto* key = static_cast<QKeyEvent*>(event);
             KeyPress const press = KeyPress::from(*key);
             if (isPlainArrow(press) && button->parentWidget()) {
@@ -405,6 +416,13 @@ bool ArrowFocusTraversal::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    }
+    // The window's overlay routes (dialogs, sheets) lie beside the routed content, not
+    // inside it, and keep every key they do not use; the keys their controls declined are
+    // looked at here, as they reach the route.
+    if (event->type() == QEvent::KeyPress && isOwnOverlayRoute(qobject_cast<QWidget*>(watched))) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return event->isAccepted();
     }
     // With nothing focused, keys go to the window itself and never pass through here.
     if (event->type() == QEvent::KeyPress && watched == window()) {

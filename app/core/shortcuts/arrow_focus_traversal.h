@@ -94,6 +94,7 @@ private:
     bool moveFocus(bool forward);
     bool clearFocus();
     bool inPopupRoute(QWidget const* widget) const;
+    bool isOwnOverlayRoute(QWidget const* widget) const;
     std::pair<bool, bool> arrowKeyOwnershipFor(QWidget const* widget) const;
     void onFocusChanged(QWidget* old, QWidget* now);
 

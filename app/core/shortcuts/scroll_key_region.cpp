@@ -1,5 +1,6 @@
 #include "app/core/shortcuts/scroll_key_region.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -18,9 +19,31 @@ ScrollKeyRegion::ScrollKeyRegion(VimScrollActions actions, QWidget* child, bool 
     if (child)
         layout->addWidget(child);
     connect(qApp, &QApplication::focusChanged, this, &ScrollKeyRegion::onFocusChanged);
+    qApp->installEventFilter(this);
 }
 
-ScrollKeyRegion::~ScrollKeyRegion() { m_handler.reset(); }
+ScrollKeyRegion::~ScrollKeyRegion()
+{
+    qApp->removeEventFilter(this);
+    m_handler.reset();
+}
+
+bool ScrollKeyRegion::eventFilter(QObject* watched, QEvent* event)
+{
+    // A scroll area moves by its own steps on arrows and page keys and keeps them, so the
+    // region would never see them: while one inside the region has the keys, the region's
+    // interpreter is asked first and the area keeps only what the interpreter declines.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractScrollArea*>(watched)) {
+        auto* area = static_cast<QWidget*>(watched);
+        if (isAncestorOf(area)
+            && m_handler.handle(KeyPress::from(*static_cast<QKeyEvent*>(event)), m_actions)
+                == VimScrollKeyHandler::Result::handled) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 bool ScrollKeyRegion::event(QEvent* event)
 {

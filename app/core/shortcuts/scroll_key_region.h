@@ -8,7 +8,8 @@ namespace tessarin::shortcuts {
 
 // A focus holder around a scrolling view that routes keys to a vim-style interpreter.
 // Keys reach it when the region itself has the focus, or when a control inside it leaves
-// them unhandled. Pending input is cleared when the focus leaves the region.
+// them unhandled; a scroll area inside it (the view being scrolled) offers its keys to the
+// region first. Pending input is cleared when the focus leaves the region.
 class ScrollKeyRegion : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onFocusChanged(QWidget* old, QWidget* now);

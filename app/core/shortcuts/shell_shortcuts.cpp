@@ -2,6 +2,7 @@
 
 #include "app/core/shortcuts/arrow_focus_traversal.h"
 #include "app/core/shortcuts/tab_shortcuts.h"
+#include "app/platform/overlay/overlay_host.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,7 +44,11 @@ ShortcutScope::~ShortcutScope() { qApp->removeEventFilter(this); }
 
 bool ShortcutScope::focusIsWithin() const
 {
+    // While a popup menu is open it has the keys, though Qt leaves the focus widget where
+    // it was.
     QWidget const* focused = QApplication::focusWidget();
+    if (QWidget const* popup = QApplication::activePopupWidget())
+        focused = popup->focusWidget() ? popup->focusWidget() : popup;
     return focused && (focused == this || isAncestorOf(focused));
 }
 
@@ -163,11 +168,26 @@ NewChatShortcuts::NewChatShortcuts(QWidget* child, std::function<void()> onNewCh
 {
 }
 
+bool NewChatShortcuts::routeIsCurrent() const
+{
+    if (m_routeIsCurrent)
+        return m_routeIsCurrent();
+    // Without word from the page: a dialog or sheet of the window's overlay layer, a popup
+    // menu or a modal window lies above it.
+    if (auto const* overlay = overlay::OverlayHost::of(this);
+        overlay && overlay->canPop() && overlay->routeOf(this) != overlay->current())
+        return false;
+    if (QApplication::activePopupWidget())
+        return false;
+    QWidget const* modal = QApplication::activeModalWidget();
+    return !modal || modal == window();
+}
+
 bool NewChatShortcuts::fire()
 {
     if (!m_enabled)
         return false;
-    if (m_routeIsCurrent && !m_routeIsCurrent())
+    if (!routeIsCurrent())
         return false;
     if (!shellPaneOwnsShortcuts(this, AppFocusPane::content))
         return false;

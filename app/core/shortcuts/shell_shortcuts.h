@@ -22,7 +22,8 @@ public:
 
     // The fallback handler's decision for one key event: true when it handled the key.
     virtual bool handleFallbackKey(KeyPress const& press) = 0;
-    // Whether the widget with the keyboard focus is this wrapper or lies below it.
+    // Whether the widget with the keyboard focus is this wrapper or lies below it. An open
+    // popup menu has the keys, wherever Qt's focus widget stays meanwhile.
     bool focusIsWithin() const;
 
 protected:
@@ -88,7 +89,11 @@ public:
     // Whether the assistant page is the shell's visible page.
     void setShortcutsEnabled(bool enabled) { m_enabled = enabled; }
     bool shortcutsEnabled() const { return m_enabled; }
+    // Whether the page's route is the current one. Without it, the page counts as current
+    // unless a dialog or sheet of the window's overlay layer, a popup menu or a modal window
+    // is open.
     void setRouteIsCurrent(std::function<bool()> routeIsCurrent) { m_routeIsCurrent = std::move(routeIsCurrent); }
+    bool routeIsCurrent() const;
 
     bool handleFallbackKey(KeyPress const& press) override;
     // Starts the chat when everything allows it; false when the key is not used.

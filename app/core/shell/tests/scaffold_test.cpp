@@ -4,6 +4,10 @@
 #include "app/core/shell/transient_messages.h"
 #include "app/core/shortcuts/arrow_focus_traversal.h"
 #include "app/core/shortcuts/shell_shortcuts.h"
+#include "app/platform/overlay/overlay_host.h"
+
+#include <QMenu>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -145,6 +149,67 @@ TEST_F(ScaffoldTest, BottomNavigationSwitchesToTheBranchAsItWasLeft)
     EXPECT_EQ(router().currentBranch(), 1);
     EXPECT_EQ(router().location().toString(), QStringLiteral("/docs/abc"));
     EXPECT_EQ(bottom->selectedPosition(), 1);
+}
+
+TEST_F(ScaffoldTest, ArrowKeysInTheBottomNavigationMoveTheFocusWithoutSwitchingBranches)
+{
+    router().go(QStringLiteral("/agent"));
+    resizeTo(500);
+    QApplication::setActiveWindow(root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    auto* bottom = scaffold()->bottomNavigation()->findChild<shell::BottomNavigation*>();
+    ASSERT_TRUE(bottom);
+    bottom->findChild<QToolButton*>(QStringLiteral("agent"))->setFocus();
+    QTest::keyClick(root->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(router().currentBranch(), 2);
+    EXPECT_EQ(bottom->selectedPosition(), 2);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("workspaces"));
+    QTest::keyClick(root->windowHandle(), Qt::Key_Left);
+    QTest::keyClick(root->windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("documents"));
+    EXPECT_EQ(router().currentBranch(), 2);
+
+    // Choosing the destination that is already selected keeps it selected.
+    bottom->findChild<QToolButton*>(QStringLiteral("agent"))->click();
+    EXPECT_EQ(bottom->selectedPosition(), 2);
+}
+
+TEST_F(ScaffoldTest, ADialogOverTheShellKeepsTheStartTabChordButNotTheToggles)
+{
+    int opened = 0;
+    environment->openPanelStart = [&](QWidget*) { ++opened; };
+    auto* host = overlay::OverlayHost::install(root.get());
+    host->showDialog(new QPushButton(QStringLiteral("OK")));
+    QApplication::processEvents();
+    shortcuts::KeyPress t;
+    t.key = Qt::Key_T;
+    t.cmd = true;
+    auto* sidebar = scaffold()->findChild<shortcuts::SidebarShortcuts*>();
+    EXPECT_FALSE(sidebar->handleFallbackKey(t));
+    EXPECT_EQ(opened, 0);
+    shortcuts::KeyPress b;
+    b.key = Qt::Key_B;
+    b.cmd = true;
+    EXPECT_TRUE(sidebar->handleFallbackKey(b));
+    EXPECT_TRUE(container->read(shell::toggleSidebarLeftProvider));
+
+    host->pop();
+    QApplication::processEvents();
+
+    // An open popup menu is a route above the shell too.
+    QMenu menu(root.get());
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(root->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    EXPECT_FALSE(sidebar->handleFallbackKey(t));
+    EXPECT_EQ(opened, 0);
+    menu.close();
+    QApplication::processEvents();
+
+    clearFocus();
+    EXPECT_TRUE(sidebar->handleFallbackKey(t));
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(ScaffoldTest, ResizeBorderOnlyWithTheDesktopWindowReady)

@@ -1,6 +1,8 @@
 #include "app/core/shortcuts/arrow_focus_traversal.h"
+#include "app/platform/overlay/overlay_host.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +166,57 @@ TEST_F(TraversalTest, PanesAreFoundThroughTheirMarkers)
     EXPECT_EQ(controller.paneNodeFor(named("d")), detailScope);
     EXPECT_EQ(controller.paneFor(&window), std::nullopt);
     EXPECT_EQ(controller.fallbackScope(), contentScope);
+}
+
+TEST_F(TraversalTest, ControlsOfAnotherWindowAreNotPartOfThePane)
+{
+    // A window parented inside the pane (a tool window, a detached dialog) is not a control
+    // of the pane, even while it is shown.
+    auto* dialog = new QDialog(named("b"));
+    auto* inner = new QPushButton(QStringLiteral("inner"), dialog);
+    inner->setObjectName(QStringLiteral("inner"));
+    dialog->show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    named("a")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Down);
+        visited << focused();
+    }
+    EXPECT_EQ(visited, (QStringList { "b", "c", "a" }));
+    EXPECT_EQ(PaneFocusController::nodesInScope(contentScope).size(), 3);
+}
+
+TEST_F(TraversalTest, ArrowsMoveThroughTheControlsOfAnOpenDialog)
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    for (char const* name : { "x", "field", "y" }) {
+        QWidget* control = QByteArray(name) == "field" ? static_cast<QWidget*>(new QLineEdit)
+                                                       : new QPushButton(QString::fromLatin1(name));
+        control->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(control);
+    }
+    auto* host = tessarin::overlay::OverlayHost::install(&window);
+    host->showDialog(content);
+    QApplication::processEvents();
+    named("x")->setFocus();
+
+    // Down skips the text field and wraps inside the dialog; the pages behind stay out.
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Down);
+        visited << focused();
+    }
+    EXPECT_EQ(visited, (QStringList { "y", "x", "y" }));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), "x");
+
+    // Escape is the dialog's own: it closes the route.
+    press(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(host->canPop());
 }
 
 }

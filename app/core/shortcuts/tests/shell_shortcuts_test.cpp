@@ -1,8 +1,10 @@
 #include "app/core/shortcuts/arrow_focus_traversal.h"
 #include "app/core/shortcuts/shell_shortcuts.h"
+#include "app/platform/overlay/overlay_host.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -104,6 +106,25 @@ TEST_F(ShellShortcutsTest, WithADialogOpenTheTogglesStillActButNotTheStartTab)
     EXPECT_EQ(quickOpens, 1);
     EXPECT_EQ(explorerToggles, 1);
     EXPECT_EQ(startTabs, 0);
+}
+
+TEST_F(ShellShortcutsTest, APopupMenuOverTheShellHasTheKeysLikeADialog)
+{
+    // Qt leaves the focus widget in the shell while a popup menu takes the keys.
+    button->setFocus();
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(window.mapToGlobal(QPoint(5, 5)));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    press(&menu, Qt::Key_B, Qt::MetaModifier);
+    press(&menu, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(leftToggles, 1);
+    EXPECT_EQ(quickOpens, 1);
+    EXPECT_FALSE(sidebar->focusIsWithin());
+    menu.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(sidebar->focusIsWithin());
 }
 
 TEST_F(ShellShortcutsTest, StartTabChordsThatDoNothing)
@@ -212,6 +233,39 @@ TEST_F(NewChatTest, StartsAChatOnlyWhenThePageIsVisibleAndTheContentPaneOwnsTheK
     newChat->setRouteIsCurrent({});
     QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::MetaModifier);
     EXPECT_EQ(chats, 3);
+}
+
+TEST_F(NewChatTest, ADialogOverThePageKeepsTheChordForItself)
+{
+    auto* host = tessarin::overlay::OverlayHost::install(&window);
+    host->showDialog(new QPushButton(QStringLiteral("OK")));
+    QApplication::processEvents();
+    QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::MetaModifier);
+    EXPECT_EQ(chats, 0);
+
+    host->pop();
+    QApplication::processEvents();
+
+    // So does an open popup menu, even with nothing focused in the page.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(window.mapToGlobal(QPoint(5, 5)));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    KeyPress n;
+    n.key = Qt::Key_N;
+    n.ctrl = true;
+    EXPECT_FALSE(newChat->handleFallbackKey(n));
+    EXPECT_EQ(chats, 0);
+    menu.close();
+    QApplication::processEvents();
+
+    pageButton->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(chats, 1);
 }
 
 }

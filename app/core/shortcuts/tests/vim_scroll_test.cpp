@@ -1,6 +1,12 @@
+#include "app/core/shortcuts/scroll_key_region.h"
 #include "app/core/shortcuts/vim_scroll.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -174,6 +180,38 @@ TEST(VimScrollTimeout, APartialCommandIsForgotten)
     handler.handle(ch('g'), a); // a fresh single g
     handler.handle(ch('j'), a);
     EXPECT_EQ(log, QStringList { "64" });
+}
+
+TEST(ScrollKeyRegion, AScrollAreaInsideLeavesItsKeysToTheRegionFirst)
+{
+    QStringList log;
+    VimScrollActions actions;
+    actions.scrollBy = [&](double dx, double dy) { log << QStringLiteral("by %1,%2").arg(dx).arg(dy); };
+    actions.scrollPages = [&](double n) { log << QStringLiteral("pages %1").arg(n); };
+    auto* area = new QScrollArea;
+    auto* tall = new QWidget;
+    tall->setMinimumSize(200, 5000);
+    area->setWidget(tall);
+    QWidget window;
+    auto* region = new ScrollKeyRegion(actions, area);
+    (new QVBoxLayout(&window))->addWidget(region);
+    window.resize(300, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_5);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(window.windowHandle(), Qt::Key_PageDown);
+    QTest::keyClick(window.windowHandle(), Qt::Key_J);
+    EXPECT_EQ(log, (QStringList { "by 0,320", "pages 1", "by 0,64" }));
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0); // only the region's actions scrolled
+
+    // What the interpreter declines still reaches the area.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(log.size(), 3);
 }
 
 }

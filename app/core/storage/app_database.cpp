@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace tessarin::storage {
 
@@ -62,13 +63,22 @@ QCoro::Task<DbResult<std::vector<LocalTopicNote>>> AppDatabase::topicNotesFor(QS
 
 QCoro::Task<DbResult<QSet<QString>>> AppDatabase::bakedNoteIdsForFile(QString fileHash)
 {
-    // An empty hash is answered by the synchronous core without a statement.
-    return run([=](Connection& db) { return queries::bakedNoteIdsForFile(db, fileHash); });
+    // An empty hash is answered at once, without the database (which may be closed).
+    if (fileHash.isEmpty())
+        co_return QSet<QString> {};
+    // The job is a named local: g++ 12 destroys a lambda temporary inside co_await twice.
+    auto job = [=](Connection& db) { return queries::bakedNoteIdsForFile(db, fileHash); };
+    co_return co_await run(std::move(job));
 }
 
 QCoro::Task<DbResult<void>> AppDatabase::markNotesBaked(QStringList noteIds, QString fileHash)
 {
-    return run([=](Connection& db) { return queries::markNotesBaked(db, noteIds, fileHash); });
+    // Nothing to record is done at once, without the database.
+    bool const anyId = std::any_of(noteIds.cbegin(), noteIds.cend(), [](QString const& id) { return !id.isEmpty(); });
+    if (fileHash.isEmpty() || !anyId)
+        co_return DbResult<void> {};
+    auto job = [=](Connection& db) { return queries::markNotesBaked(db, noteIds, fileHash); };
+    co_return co_await run(std::move(job));
 }
 
 #define TESSARIN_COUNT(method, table)                                                                                  \

@@ -18,7 +18,12 @@ QCoro::Task<DbResult<std::vector<ChatSession>>> AppDatabase::allChatSessionsFor(
 
 QCoro::Task<DbResult<std::vector<ChatSession>>> AppDatabase::chatSessionsForScopes(QStringList scopeIds, UserId userId)
 {
-    return run([=](Connection& db) { return queries::chatSessionsForScopes(db, scopeIds, userId); });
+    // No scope left after cleaning is answered at once, without the database.
+    if (cleanIds(scopeIds).isEmpty())
+        co_return std::vector<ChatSession> {};
+    // The job is a named local: g++ 12 destroys a lambda temporary inside co_await twice.
+    auto job = [=](Connection& db) { return queries::chatSessionsForScopes(db, scopeIds, userId); };
+    co_return co_await run(std::move(job));
 }
 
 WatchHandle AppDatabase::watchNonEmptyChatSessions(
@@ -58,7 +63,11 @@ QCoro::Task<DbResult<std::vector<AgentAttachment>>> AppDatabase::attachmentsForS
 
 QCoro::Task<DbResult<std::vector<AgentAttachment>>> AppDatabase::attachmentsForSessions(QStringList sessionIds)
 {
-    return run([=](Connection& db) { return queries::attachmentsForSessions(db, sessionIds); });
+    // No chat left after cleaning is answered at once, without the database.
+    if (cleanIds(sessionIds).isEmpty())
+        co_return std::vector<AgentAttachment> {};
+    auto job = [=](Connection& db) { return queries::attachmentsForSessions(db, sessionIds); };
+    co_return co_await run(std::move(job));
 }
 
 WatchHandle AppDatabase::watchRevertBoundary(QString sessionId, Listener<std::optional<QString>> listener)

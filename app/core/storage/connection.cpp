@@ -179,6 +179,13 @@ DbResult<void> Connection::executeScript(QString const& sql)
 
 QSet<QString> Connection::takeWrittenTables() { return std::exchange(m_written, {}); }
 
+void Connection::rollbackOpenTransaction()
+{
+    if (inTransaction())
+        (void)executeScript(QStringLiteral("ROLLBACK"));
+    m_savepointDepth = 0;
+}
+
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db->getHandle()) == 0; }
 
 } // namespace tessarin::storage

@@ -79,7 +79,17 @@ public:
                     ? QStringLiteral("ROLLBACK TO ") + savepoint + QStringLiteral("; RELEASE ") + savepoint
                     : QStringLiteral("ROLLBACK"));
         };
-        auto result = fn();
+        // A job that throws must not leave the transaction open: every later statement would
+        // then run inside it and be lost when the connection closes.
+        auto result = [&]() -> decltype(fn()) {
+            try {
+                return fn();
+            } catch (...) {
+                rollback();
+                leave();
+                throw;
+            }
+        }();
         if (!result) {
             rollback();
             leave();
@@ -94,6 +104,10 @@ public:
         leave();
         return result;
     }
+
+    // Rolls back whatever transaction is still open (a job that began one and failed without
+    // ending it), so the next job starts on committed state.
+    void rollbackOpenTransaction();
 
     QSet<QString> takeWrittenTables();
     void noteWritten(QString const& table) { m_written.insert(table); }

@@ -5,9 +5,30 @@
 #include "app/core/storage/upgrade.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace tessarin::storage {
+
+namespace {
+
+    // SQLite's own temporary files (large sorts, temporary tables) go to the application's
+    // temporary folder. The setting is process-wide and must be made before connections
+    // use it, so it is made once, before the first connection opens.
+    void useAppTemporaryFolder()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            QString const folder = QDir::tempPath();
+            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+                return;
+            sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
+        });
+    }
+
+} // namespace
 
 DbResult<std::unique_ptr<Connection>> openDatabaseFile(QString const& path)
 {
@@ -15,6 +36,7 @@ DbResult<std::unique_ptr<Connection>> openDatabaseFile(QString const& path)
     if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
         return storageFailure(StorageErrorKind::Io, QStringLiteral("Cannot create the folder %1").arg(folder.path()));
 
+    useAppTemporaryFolder();
     std::unique_ptr<Connection> db;
     try {
         db = std::make_unique<Connection>(path);

@@ -37,9 +37,18 @@ public:
                 try {
                     return job(*connection);
                 } catch (std::exception const& e) {
+                    connection->rollbackOpenTransaction();
                     return std::unexpected(StorageError { StorageErrorKind::Sqlite, QString::fromUtf8(e.what()) });
                 }
             }();
+            // A job that began a transaction of its own must end it; one left open would
+            // swallow every later job's writes.
+            if (connection->inTransaction()) {
+                connection->rollbackOpenTransaction();
+                if (result)
+                    result = std::unexpected(StorageError {
+                        StorageErrorKind::Sqlite, QStringLiteral("A database job left its transaction open") });
+            }
             finishJob(*connection);
             return result;
         });

@@ -141,6 +141,9 @@ void FileSecretStore::flushNow()
         }
         entries.push_back({ e.key, e.stored });
     }
+    // The folder is made again when something removed it while the application ran.
+    if (QString const folder = QFileInfo(m_path).absolutePath(); !QDir().mkpath(folder))
+        throw errors::AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
     auto written = prefs::writeFileAtomically(m_path, encodeSecretsFile(entries));
     if (!written)
         throw errors::AppException(written.error());

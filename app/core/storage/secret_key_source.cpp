@@ -86,8 +86,59 @@ QCoro::Task<std::optional<QByteArray>> KeyFileSource::load() { co_return loadNow
 
 QCoro::Task<QByteArray> KeyFileSource::loadOrCreate() { co_return createNow(); }
 
-KeyringKeySource::KeyringKeySource(QString fallbackKeyFile)
+namespace {
+
+    KeyringAnswer::Status statusOf(QKeychain::Error error)
+    {
+        switch (error) {
+        case QKeychain::NoError:
+            return KeyringAnswer::Status::Found;
+        case QKeychain::EntryNotFound:
+            return KeyringAnswer::Status::NotFound;
+        case QKeychain::AccessDenied:
+        case QKeychain::AccessDeniedByUser:
+            return KeyringAnswer::Status::Denied;
+        default:
+            return KeyringAnswer::Status::Unavailable;
+        }
+    }
+
+    class SystemKeyringEntry : public KeyringEntry {
+    public:
+        QCoro::Task<KeyringAnswer> read() override
+        {
+            QKeychain::ReadPasswordJob job(keyringService);
+            job.setAutoDelete(false);
+            job.setKey(keyringEntry);
+            job.start();
+            co_await qCoro(&job, &QKeychain::Job::finished);
+            co_return KeyringAnswer { statusOf(job.error()), job.binaryData() };
+        }
+
+        QCoro::Task<KeyringAnswer> write(QByteArray data) override
+        {
+            QKeychain::WritePasswordJob job(keyringService);
+            job.setAutoDelete(false);
+            job.setKey(keyringEntry);
+            job.setBinaryData(data);
+            job.start();
+            co_await qCoro(&job, &QKeychain::Job::finished);
+            co_return KeyringAnswer { statusOf(job.error()), {} };
+        }
+    };
+
+    errors::AppException keyringRefused()
+    {
+        return keyError(QStringLiteral("The system keyring refused access to the secrets file key"));
+    }
+
+} // namespace
+
+std::shared_ptr<KeyringEntry> systemKeyringEntry() { return std::make_shared<SystemKeyringEntry>(); }
+
+KeyringKeySource::KeyringKeySource(QString fallbackKeyFile, std::shared_ptr<KeyringEntry> keyring)
     : m_fallback(std::move(fallbackKeyFile))
+    , m_keyring(std::move(keyring))
 {
 }
 
@@ -110,39 +161,49 @@ QCoro::Task<std::optional<QByteArray>> KeyringKeySource::load()
     std::optional<QByteArray> fromFile = m_fallback.loadNow();
     if (fromFile)
         co_return fromFile;
-    QKeychain::ReadPasswordJob job(keyringService);
-    job.setAutoDelete(false);
-    job.setKey(keyringEntry);
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-    if (job.error() == QKeychain::NoError) {
-        auto decoded = QByteArray::fromBase64(job.binaryData());
+    KeyringAnswer const answer = co_await m_keyring->read();
+    switch (answer.status) {
+    case KeyringAnswer::Status::Found: {
+        auto decoded = QByteArray::fromBase64(answer.data);
         if (decoded.size() == secretFileKeyBytes)
             co_return decoded;
         throw keyError(QStringLiteral("The keyring holds a damaged secrets file key"));
     }
-    if (job.error() == QKeychain::EntryNotFound)
+    case KeyringAnswer::Status::NotFound:
+    case KeyringAnswer::Status::Denied:
         co_return std::nullopt;
+    case KeyringAnswer::Status::Unavailable:
+        break;
+    }
     warnFallback();
     co_return std::nullopt;
 }
 
 QCoro::Task<QByteArray> KeyringKeySource::loadOrCreate()
 {
-    std::optional<QByteArray> existing = co_await load();
-    if (existing)
-        co_return *existing;
+    if (std::optional<QByteArray> fromFile = m_fallback.loadNow())
+        co_return *fromFile;
+    KeyringAnswer const answer = co_await m_keyring->read();
+    if (answer.status == KeyringAnswer::Status::Denied)
+        throw keyringRefused();
+    if (answer.status == KeyringAnswer::Status::Found) {
+        auto decoded = QByteArray::fromBase64(answer.data);
+        if (decoded.size() != secretFileKeyBytes)
+            throw keyError(QStringLiteral("The keyring holds a damaged secrets file key"));
+        co_return decoded;
+    }
+    if (answer.status == KeyringAnswer::Status::Unavailable) {
+        warnFallback();
+        co_return m_fallback.createNow();
+    }
     auto key = randomBytes(secretFileKeyBytes);
     if (!key)
         throw keyError(QStringLiteral("The system random source failed"));
-    QKeychain::WritePasswordJob job(keyringService);
-    job.setAutoDelete(false);
-    job.setKey(keyringEntry);
-    job.setBinaryData(key->toBase64());
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-    if (job.error() == QKeychain::NoError)
+    KeyringAnswer const stored = co_await m_keyring->write(key->toBase64());
+    if (stored.status == KeyringAnswer::Status::Found)
         co_return *key;
+    if (stored.status == KeyringAnswer::Status::Denied)
+        throw keyringRefused();
     warnFallback();
     co_return m_fallback.createNow();
 }

@@ -35,10 +35,35 @@ private:
     QString m_path;
 };
 
+// What the system keyring answered for the secrets file key.
+struct KeyringAnswer {
+    enum class Status {
+        Found, // read: the stored data; write: stored
+        NotFound, // no entry yet
+        Denied, // a keyring answered but refused access (locked, or the user declined)
+        Unavailable, // no keyring answers at all
+    };
+    Status status = Status::Unavailable;
+    QByteArray data;
+};
+
+// The keyring entry that holds the secrets file key.
+class KeyringEntry {
+public:
+    virtual ~KeyringEntry() = default;
+    virtual QCoro::Task<KeyringAnswer> read() = 0;
+    virtual QCoro::Task<KeyringAnswer> write(QByteArray data) = 0;
+};
+
+// The entry in the system keyring, through QtKeychain.
+std::shared_ptr<KeyringEntry> systemKeyringEntry();
+
 // The key in the system keyring; where no keyring answers, in the key file with one warning.
+// A keyring that answers but refuses access never leads to a new key: that would leave every
+// value protected by the keyring's key unreadable once access is granted again.
 class KeyringKeySource : public SecretKeySource {
 public:
-    explicit KeyringKeySource(QString fallbackKeyFile);
+    explicit KeyringKeySource(QString fallbackKeyFile, std::shared_ptr<KeyringEntry> keyring = systemKeyringEntry());
     QCoro::Task<std::optional<QByteArray>> load() override;
     QCoro::Task<QByteArray> loadOrCreate() override;
 
@@ -49,6 +74,7 @@ private:
     void warnFallback();
 
     KeyFileSource m_fallback;
+    std::shared_ptr<KeyringEntry> m_keyring;
     bool m_warned = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/core/storage/upgrade.h"
 
+#include "app/core/storage/query_helpers.h"
 #include "app/core/storage/schema.h"
 
 namespace tessarin::storage {
@@ -146,8 +147,68 @@ namespace {
                 m_result = std::unexpected(exists.error());
                 return;
             }
-            if (!*exists)
-                exec(info->addColumnSql(*def));
+            if (*exists)
+                return;
+            // SQLite cannot add a column whose default is an expression (the current time) to
+            // a table that holds rows; such a table is rebuilt with its current definition.
+            if (def->defaultIsExpression) {
+                auto rows = scalarInteger(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + quoteIdentifier(table)
+                        + QLatin1Char(')'));
+                if (!rows) {
+                    m_result = std::unexpected(rows.error());
+                    return;
+                }
+                if (*rows != 0) {
+                    rebuild(*info);
+                    return;
+                }
+            }
+            exec(info->addColumnSql(*def));
+        }
+
+        // Moves the rows of `info`'s table into a new table of the current definition: the
+        // columns both share are copied, the missing ones take their defaults, and columns the
+        // current schema does not know are kept at the end so no stored value is lost. Indexes
+        // of the old table go with it and are made again by the last pass.
+        void rebuild(TableInfo const& info)
+        {
+            auto old = m_db.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), { info.sqlName });
+            if (!old) {
+                m_result = std::unexpected(old.error());
+                return;
+            }
+            QStringList shared, extra;
+            for (auto const& row : *old) {
+                auto name = row.value(u"name");
+                if (!name || !std::holds_alternative<QString>(*name))
+                    continue;
+                QString const column = std::get<QString>(*name);
+                if (info.column(column)) {
+                    shared << quoteIdentifier(column);
+                } else {
+                    auto type = row.value(u"type");
+                    QString const declared
+                        = type && std::holds_alternative<QString>(*type) ? std::get<QString>(*type) : QString();
+                    extra << quoteIdentifier(column) + (declared.isEmpty() ? QString() : QLatin1Char(' ') + declared);
+                    shared << quoteIdentifier(column);
+                }
+            }
+            QString const temporary = info.sqlName + QStringLiteral("__rebuilt");
+            QString create = info.createSql();
+            create.replace(0, create.indexOf(QLatin1Char('(')),
+                QStringLiteral("CREATE TABLE ") + quoteIdentifier(temporary) + QLatin1Char(' '));
+            if (!extra.isEmpty()) {
+                // Before the primary key clause, which closes the column list.
+                qsizetype const key = create.lastIndexOf(QStringLiteral(", PRIMARY KEY"));
+                create.insert(key, QStringLiteral(", ") + extra.join(QStringLiteral(", ")));
+            }
+            QString const columns = shared.join(QStringLiteral(", "));
+            exec(create);
+            exec(QStringLiteral("INSERT INTO ") + quoteIdentifier(temporary) + QStringLiteral(" (") + columns
+                + QStringLiteral(") SELECT ") + columns + QStringLiteral(" FROM ") + quoteIdentifier(info.sqlName));
+            exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(info.sqlName));
+            exec(QStringLiteral("ALTER TABLE ") + quoteIdentifier(temporary) + QStringLiteral(" RENAME TO ")
+                + quoteIdentifier(info.sqlName));
         }
 
         Connection& m_db;

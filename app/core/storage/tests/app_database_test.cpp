@@ -4,8 +4,11 @@
 #include "app/core/storage/schema.h"
 #include "storage_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <sqlite3.h>
+#include <stdexcept>
 #include <thread>
 
 using namespace tessarin::storage;
@@ -101,6 +104,23 @@ TEST(AppDatabase, ClosedDatabaseRefusesWork)
     EXPECT_EQ(count.error().kind, StorageErrorKind::Closed);
 }
 
+// Calls with nothing to look up or record are answered at once, so they succeed even on a
+// database that can no longer run a statement.
+TEST(AppDatabase, EmptyArgumentsAreAnsweredWithoutTheDatabase)
+{
+    TempDatabase db;
+    expectOk(await(db->close()));
+    EXPECT_TRUE(valueOf(await(db->bakedNoteIdsForFile(QString()))).isEmpty());
+    expectOk(await(db->markNotesBaked({ QStringLiteral("a") }, QString())));
+    expectOk(await(db->markNotesBaked({ QString(), QString() }, QStringLiteral("h"))));
+    expectOk(await(db->markNotesBaked({}, QStringLiteral("h"))));
+    EXPECT_TRUE(valueOf(await(db->chatSessionsForScopes({ QStringLiteral("  "), QString() }, std::nullopt))).empty());
+    EXPECT_TRUE(valueOf(await(db->attachmentsForSessions({}))).empty());
+    EXPECT_TRUE(valueOf(await(db->attachmentsForSessions({ QStringLiteral(" ") }))).empty());
+    // Anything real still needs the database.
+    EXPECT_FALSE(await(db->attachmentsForSessions({ QStringLiteral("c1") })).has_value());
+}
+
 TEST(AppDatabase, ClearAllLocalEmptiesEveryTableAndKeepsTheSchema)
 {
     TempDatabase db;
@@ -146,6 +166,63 @@ TEST(AppDatabase, FailedTransactionWritesNothing)
     }));
     EXPECT_FALSE(failed.has_value());
     EXPECT_EQ(valueOf(await(db->countTopics())), 0);
+}
+
+TEST(AppDatabaseOpen, SqliteTemporaryFilesGoToTheAppTemporaryFolder)
+{
+    TempDatabase db;
+    ASSERT_NE(sqlite3_temp_directory, nullptr);
+    EXPECT_EQ(QFile::decodeName(sqlite3_temp_directory), QDir::tempPath());
+}
+
+// A job that throws, or one that opens a transaction and never ends it, must not leave the
+// connection inside a transaction: every later write would be swallowed by it.
+TEST(AppDatabase, JobsNeverLeaveATransactionOpen)
+{
+    using Job = std::function<DbResult<void>(Connection&)>;
+    auto insertFollow = [](Connection& c, char const* id) {
+        return c.execute(QStringLiteral("INSERT INTO local_entity_follows (entity_id) VALUES (?)"),
+            { QString::fromLatin1(id) });
+    };
+    struct Case {
+        char const* name;
+        bool asTransaction;
+        Job job;
+    };
+    for (auto const& c : std::vector<Case> {
+             { "throws inside a transaction", true,
+                 [&](Connection& db) -> DbResult<void> {
+                     (void)insertFollow(db, "lost");
+                     throw std::runtime_error("job failed");
+                 } },
+             { "throws after beginning by hand", false,
+                 [&](Connection& db) -> DbResult<void> {
+                     (void)db.executeScript(QStringLiteral("BEGIN"));
+                     (void)insertFollow(db, "lost");
+                     throw std::runtime_error("job failed");
+                 } },
+             { "begins by hand and returns", false,
+                 [&](Connection& db) -> DbResult<void> {
+                     (void)db.executeScript(QStringLiteral("BEGIN"));
+                     (void)insertFollow(db, "lost");
+                     return {};
+                 } },
+         }) {
+        TempDatabase db;
+        auto failed = c.asTransaction ? await(db->transaction(c.job)) : await(db->run(c.job));
+        EXPECT_FALSE(failed.has_value()) << c.name;
+        expectOk(await(db->run([&](Connection& conn) -> DbResult<void> {
+            if (auto ok = insertFollow(conn, "kept"); !ok)
+                return std::unexpected(ok.error());
+            return {};
+        })));
+        // Another connection sees only committed rows.
+        Connection other(db->path());
+        auto rows = other.select(QStringLiteral("SELECT entity_id FROM local_entity_follows"));
+        ASSERT_TRUE(rows.has_value()) << c.name;
+        ASSERT_EQ(rows->size(), 1u) << c.name;
+        EXPECT_EQ(std::get<QString>(*rows->front().cell(0)), QStringLiteral("kept")) << c.name;
+    }
 }
 
 TEST(LocalId, FormatAndUniqueness)

@@ -227,6 +227,20 @@ TEST(FileSecretStore, FailuresReachTheCaller)
     }
 }
 
+TEST(FileSecretStore, FolderRemovedWhileRunningIsMadeAgainByTheNextWrite)
+{
+    StoreFixture fx;
+    auto store = fx.make();
+    await(store->write(QStringLiteral("a"), QStringLiteral("first")));
+    ASSERT_TRUE(QDir(fx.folder).removeRecursively());
+    await(store->write(QStringLiteral("b"), QStringLiteral("second")));
+    ASSERT_TRUE(QFile::exists(fx.file));
+    EXPECT_EQ(modeOf(fx.file), 0600);
+    auto reloaded = fx.make();
+    EXPECT_EQ(await(reloaded->read(QStringLiteral("a"))), QStringLiteral("first"));
+    EXPECT_EQ(await(reloaded->read(QStringLiteral("b"))), QStringLiteral("second"));
+}
+
 TEST(SecretKeys, KnownKeysInOrderWithoutRepeats)
 {
     auto prefs = prefs::PreferencesStore::inMemory();

@@ -268,3 +268,36 @@ TEST(Upgrade, TablesMissingFromAnOldFileAreCreatedWhole)
     ASSERT_TRUE(db.has_value()) << db.error().message.toStdString();
     EXPECT_EQ(normalisedSchema(**db), freshSchema());
 }
+
+// A table of an older build that lacks a time-stamped column and holds rows cannot take that
+// column by ALTER TABLE (its default is an expression); it is rebuilt, keeping every row and
+// every value, also of columns the current schema does not know.
+TEST(Upgrade, MissingTimeColumnOfATableWithRowsIsAddedByRebuilding)
+{
+    QTemporaryDir dir;
+    QString path = buildFixture(dir, QStringLiteral("v18.sql"));
+    qint64 rowsBefore = 0;
+    {
+        Connection old(path);
+        ASSERT_TRUE(old.executeScript(QStringLiteral("ALTER TABLE local_topics DROP COLUMN updated_at; "
+                                                     "ALTER TABLE local_topics ADD COLUMN legacy_note TEXT; "
+                                                     "UPDATE local_topics SET legacy_note = 'kept ' || id"))
+                        .has_value());
+        rowsBefore = scalar(old, "SELECT COUNT(*) FROM local_topics");
+        ASSERT_GT(rowsBefore, 0);
+    }
+    auto db = openDatabaseFile(path);
+    ASSERT_TRUE(db.has_value()) << db.error().message.toStdString();
+    Connection& c = **db;
+    EXPECT_EQ(scalar(c, "PRAGMA user_version"), 19);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM local_topics"), rowsBefore);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM local_topics WHERE updated_at > 0 AND legacy_note = 'kept ' || id"),
+        rowsBefore);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM local_topics WHERE title = 'local__title_1'"), 1);
+    auto expected = freshSchema();
+    expected[QStringLiteral("local_topics")] << QStringLiteral("legacy_note|TEXT|0|null|0");
+    expected[QStringLiteral("local_topics")].sort();
+    EXPECT_EQ(normalisedSchema(c), expected);
+    auto check = c.select(QStringLiteral("PRAGMA integrity_check"));
+    EXPECT_EQ(text(check->front().cell(0)), QStringLiteral("ok"));
+}

@@ -38,6 +38,10 @@ Throttler::Throttler(std::chrono::milliseconds interval, Clock& clock)
 void Throttler::call(std::function<void()> fn)
 {
     auto const now = m_clock.now();
+    // The clock is the wall clock: when it is set back, the last run counts as long past
+    // instead of holding every call back until the clock catches up again.
+    if (m_lastRun && now < *m_lastRun)
+        m_lastRun = now - m_interval;
     if (!m_timer && (!m_lastRun || now - *m_lastRun >= m_interval)) {
         runNow(std::move(fn));
         return;

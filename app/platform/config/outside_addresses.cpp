@@ -43,12 +43,22 @@ std::optional<QUrl> validAddress(QString const& text)
     return url;
 }
 
+// A refused value as the log shows it: a password written into the address is left out.
+QString shownValue(QString const& value)
+{
+    QUrl const url(value.trimmed(), QUrl::TolerantMode);
+    if (url.isValid() && !url.password().isEmpty())
+        return url.toDisplayString(QUrl::RemovePassword);
+    return value;
+}
+
 void apply(OutsideAddresses& addresses, Setting const& setting, QString const& value, QString const& origin, QStringList& problems)
 {
     if (auto const url = validAddress(value))
         addresses.*setting.member = *url;
     else
-        problems << QStringLiteral("%1: \"%2\" is not an http or https address; it is ignored").arg(origin, value);
+        problems << QStringLiteral("%1: \"%2\" is not an http or https address; it is ignored")
+                        .arg(origin, shownValue(value));
 }
 
 void applyFile(OutsideAddresses& addresses, QString const& path, QStringList& problems)

@@ -21,6 +21,12 @@ OverlayRoute::OverlayRoute(OverlayHost* host, RouteKind kind, QString name, bool
 {
 }
 
+OverlayRoute::~OverlayRoute()
+{
+    if (!m_closed && m_host)
+        m_host->close(this, QVariant());
+}
+
 QWidget* OverlayRoute::content() const { return m_frame ? m_frame->content() : nullptr; }
 
 bool OverlayRoute::isCurrent() const { return !m_closed && m_host && m_host->isCurrent(this); }
@@ -83,6 +89,8 @@ OverlayRoute* OverlayHost::push(RouteKind kind, QWidget* content, QString name, 
     DialogOptions const* dialog, SheetOptions const* sheet)
 {
     QWidget* previousFocus = QApplication::focusWidget();
+    // A control the content focused itself before it was shown keeps the focus.
+    QPointer<QWidget> const ownChoice = content->focusWidget();
     auto* route = new OverlayRoute(this, kind, std::move(name), dismissible);
     auto* frame = new RouteFrame(m_window, route, content, barrier);
     if (dialog)
@@ -101,7 +109,11 @@ OverlayRoute* OverlayHost::push(RouteKind kind, QWidget* content, QString name, 
     // The first control of the route takes the keyboard, or the frame itself so that Escape
     // and the route's own shortcuts work.
     QWidget* first = nullptr;
-    if (content->focusPolicy() & Qt::TabFocus)
+    bool const ownChoiceUsable = ownChoice && (ownChoice == content || content->isAncestorOf(ownChoice))
+        && ownChoice->focusPolicy() != Qt::NoFocus && ownChoice->isEnabled() && ownChoice->isVisibleTo(content);
+    if (ownChoiceUsable)
+        first = ownChoice;
+    else if (content->focusPolicy() & Qt::TabFocus)
         first = content;
     for (auto* widget : content->findChildren<QWidget*>()) {
         if (first)
@@ -128,10 +140,17 @@ void OverlayHost::close(OverlayRoute* route, QVariant const& result)
         frame->deleteLater();
     }
     if (wasCurrent) {
-        if (auto* top = current(); top && top->m_frame)
-            top->m_frame->setFocus(Qt::PopupFocusReason);
-        else if (previousFocus && previousFocus->isVisible())
+        // The control that had the focus when this route opened gets it back: a control of
+        // the route now on top (so that route's own shortcuts work again) or of the page.
+        // A route on top that did not hold it takes the focus itself.
+        auto* top = current();
+        RouteFrame* topFrame = top ? top->m_frame.data() : nullptr;
+        bool const restorable = previousFocus && previousFocus->isVisible()
+            && (topFrame ? topFrame->isAncestorOf(previousFocus) : routeOf(previousFocus) == nullptr);
+        if (restorable)
             previousFocus->setFocus(Qt::PopupFocusReason);
+        else if (topFrame)
+            topFrame->setFocus(Qt::PopupFocusReason);
     }
     emit routesChanged();
     emit route->closed(result);

@@ -39,7 +39,7 @@ public:
 
     QList<OverlayRoute*> routes() const;
     OverlayRoute* current() const;
-    bool canPop() const { return !m_routes.isEmpty(); }
+    bool canPop() const { return current() != nullptr; }
     bool isCurrent(OverlayRoute const* route) const { return route && current() == route; }
     // Closes the top route; false when there is none.
     bool pop(QVariant result = {});

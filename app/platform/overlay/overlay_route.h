@@ -55,6 +55,9 @@ class OverlayRoute : public QObject {
     Q_OBJECT
 
 public:
+    // A route deleted while still open closes first: its scrim never stays behind.
+    ~OverlayRoute() override;
+
     QString const& name() const { return m_name; }
     RouteKind kind() const { return m_kind; }
     QWidget* content() const;

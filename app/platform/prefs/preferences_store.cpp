@@ -51,7 +51,19 @@ PreferencesStore::PreferencesStore(QString filePath)
 {
 }
 
-PreferencesStore::~PreferencesStore() = default;
+PreferencesStore::~PreferencesStore()
+{
+    // Writes still waiting for the lock will find the store gone, so the state they would
+    // have written goes to the file now, after the write that may still be replacing it on
+    // the worker thread (both use the same temporary file).
+    m_writing.waitForFinished();
+    if (!isPersistent() || m_change == m_savedChange)
+        return;
+    QByteArray const text = QByteArray::fromStdString(m_values.dump(-1, ' ', false, json::error_handler_t::replace));
+    auto const written = writeFileAtomically(m_filePath, text);
+    if (!written)
+        qCWarning(lcPrefs).noquote() << "Could not save preferences:" << written.error();
+}
 
 QString PreferencesStore::defaultFilePath()
 {
@@ -209,6 +221,7 @@ QCoro::Task<> PreferencesStore::store(QString key, json value)
     auto const kind = [](json const& v) { return v.is_number_integer() ? json::value_t::number_integer : v.type(); };
     bool const differs = slot != value || kind(slot) != kind(value);
     slot = std::move(value);
+    ++m_change;
     if (differs) {
         emit valueChanged(key);
         emit changed();
@@ -220,6 +233,7 @@ QCoro::Task<> PreferencesStore::remove(QString key)
 {
     if (m_values.erase(keyOf(key)) == 0)
         co_return;
+    ++m_change;
     emit valueChanged(key);
     emit changed();
     co_await flush();
@@ -231,6 +245,7 @@ QCoro::Task<> PreferencesStore::clear()
     if (removed.isEmpty())
         co_return;
     m_values = json::object();
+    ++m_change;
     for (auto const& key : removed)
         emit valueChanged(key);
     emit changed();
@@ -248,9 +263,13 @@ QCoro::Task<> PreferencesStore::flush()
     // Written after taking the lock, so each write carries every change made before it.
     // The write runs on a worker thread. (The future is made in its own statement: g++ 12
     // destroys a lambda's captures twice when the lambda is built inside a co_await.)
+    quint64 const change = m_change;
     QFuture<std::expected<void, QString>> future = QtConcurrent::run(writeFileAtomically, m_filePath,
         QByteArray::fromStdString(m_values.dump(-1, ' ', false, json::error_handler_t::replace)));
+    m_writing = future;
     std::expected<void, QString> written = co_await future;
+    if (written && self)
+        m_savedChange = std::max(m_savedChange, change);
     if (!written) {
         qCWarning(lcPrefs).noquote() << "Could not save preferences:" << written.error();
         throw errors::AppException(QStringLiteral("Could not save preferences: ") + written.error());

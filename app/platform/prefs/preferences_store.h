@@ -11,12 +11,14 @@
 
 #include "app/platform/async/async_lock.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
 
+#include <expected>
 #include <memory>
 #include <optional>
 
@@ -79,6 +81,11 @@ private:
     std::optional<QString> m_quarantinedTo;
     nlohmann::ordered_json m_values = nlohmann::ordered_json::object();
     async::AsyncLock m_writeLock;
+    // Every change counts up; the file holds the state of m_savedChange. A store that goes
+    // away with changes the file does not hold yet writes them before it is gone.
+    quint64 m_change = 0;
+    quint64 m_savedChange = 0;
+    QFuture<std::expected<void, QString>> m_writing;
 };
 
 } // namespace tessarin::prefs

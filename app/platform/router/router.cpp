@@ -25,12 +25,22 @@ Router::~Router() = default;
 
 Router* Router::of(QObject const* object)
 {
+    auto attached = [](QObject const* o) -> Router* {
+        auto value = o->property(routerProperty);
+        return value.isValid() ? qobject_cast<Router*>(value.value<QObject*>()) : nullptr;
+    };
+    QObject const* top = nullptr;
     for (; object; object = object->parent()) {
-        auto value = object->property(routerProperty);
-        if (value.isValid())
-            if (auto* r = qobject_cast<Router*>(value.value<QObject*>()))
-                return r;
+        if (auto* r = attached(object))
+            return r;
+        top = object;
     }
+    // Dialogs and sheets hang off the window beside the routed content rather than under
+    // it; they reach the router attached elsewhere in their window.
+    if (top)
+        for (QObject const* child : top->findChildren<QObject*>())
+            if (auto* r = attached(child))
+                return r;
     return nullptr;
 }
 
@@ -74,6 +84,7 @@ void Router::pushNamed(QString const& name, Parameters const& pathParameters, Qu
 
 void Router::navigate(QString const& text, std::any extra, Mode mode)
 {
+    ++m_navigation;
     Resolution resolution;
     if (auto parsed = Location::parse(text)) {
         resolution = m_table.resolve(*parsed, m_config.redirect, m_config.redirectLimit, extra);
@@ -128,6 +139,7 @@ std::vector<Page> Router::pagesFor(RouteMatch const& match, std::any const& extr
         page.state = match.stateFor(i, extra);
         page.route = route;
         page.key = route->pageKey ? route->pageKey(page.state) : page.state.matchedLocation;
+        page.navigation = m_navigation;
         pages.push_back(std::move(page));
     }
     return pages;
@@ -140,6 +152,7 @@ Page Router::errorPage(Location const& location, QString const& error)
     page.key = QStringLiteral("error:") + location.toString();
     page.state.location = location;
     page.state.error = error;
+    page.navigation = m_navigation;
     return page;
 }
 

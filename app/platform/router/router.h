@@ -18,6 +18,10 @@ struct Page {
     RouteState state;
     Route const* route = nullptr; // none for the shell and the error page
     enum class Kind { Route, Shell, Error } kind = Kind::Route;
+    // The navigation that last gave this page its state: a page reused under an equal key is
+    // given the state of every new navigation, even one to the same location (its extra may
+    // differ).
+    quint64 navigation = 0;
 };
 
 class RouterObserver {
@@ -45,6 +49,8 @@ public:
     explicit Router(RouterConfig config, QObject* parent = nullptr);
     ~Router() override;
 
+    // The router attached to the object or its nearest ancestor; failing that, one attached
+    // anywhere under the object's top-most ancestor (its window), as overlays need.
     static Router* of(QObject const* object);
     void attachTo(QObject* root);
 
@@ -105,6 +111,7 @@ private:
     std::vector<std::vector<Page>> m_branches;
     int m_currentBranch = 0;
     quint64 m_nextPageId = 1;
+    quint64 m_navigation = 0;
     std::vector<RouterObserver*> m_observers;
 };
 

@@ -73,8 +73,8 @@ QWidget* RouterView::widgetForPage(Page const& page, QStackedWidget* host)
     auto found = m_widgets.find(page.id);
     if (found != m_widgets.end() && found->second.widget) {
         // A page reused under an equal key shows its new state in place.
-        if (!(found->second.shownLocation == page.state.location)) {
-            found->second.shownLocation = page.state.location;
+        if (found->second.shownNavigation != page.navigation) {
+            found->second.shownNavigation = page.navigation;
             if (auto* routed = dynamic_cast<RoutedPage*>(found->second.widget.data()))
                 routed->setRouteState(page.state);
         }
@@ -88,7 +88,7 @@ QWidget* RouterView::widgetForPage(Page const& page, QStackedWidget* host)
     if (!widget)
         widget = new QWidget;
     host->addWidget(widget);
-    m_widgets[page.id] = Built { widget, page.state.location };
+    m_widgets[page.id] = Built { widget, page.navigation };
     return widget;
 }
 

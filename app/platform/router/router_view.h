@@ -76,7 +76,7 @@ private:
     std::map<int, QPointer<QStackedWidget>> m_branchHosts;
     struct Built {
         QPointer<QWidget> widget;
-        Location shownLocation;
+        quint64 shownNavigation = 0;
     };
     std::unordered_map<quint64, Built> m_widgets;
 };

@@ -6,6 +6,11 @@
 //
 //   auto* consumer = new Consumer(this);
 //   consumer->watch(themeModeProvider, [this](ThemeMode mode) { applyTheme(mode); });
+//
+// A widget (not another kind of owner) made before it is placed (the content of a dialog, built and then handed to the
+// window's overlay) may watch from its constructor: until the owner sits under a container,
+// watch, select and listen wait, and they start, with the values of that moment, when the
+// owner is shown or given a parent under one.
 
 #include "app/platform/state/elements.h"
 
@@ -30,9 +35,11 @@ public:
     template<typename P>
     void watch(P const& provider, std::function<void(typename P::Value const&)> onValue)
     {
-        keep(container().listen(
-            provider, [onValue](typename P::Value const*, typename P::Value const& next) { onValue(next); },
-            FireImmediately::Yes, this));
+        subscribe([this, provider, onValue](ProviderContainer& c) {
+            return c.listen(
+                provider, [onValue](typename P::Value const*, typename P::Value const& next) { onValue(next); },
+                FireImmediately::Yes, this);
+        });
     }
 
     // Like watch, for one slice of the value: called again only when the slice changes.
@@ -40,7 +47,9 @@ public:
     void select(P const& provider, Selector selector,
         std::function<void(std::invoke_result_t<Selector, typename P::Value const&> const&)> onSlice)
     {
-        keep(container().listenSelect(provider, std::move(selector), std::move(onSlice), FireImmediately::Yes, this));
+        subscribe([this, provider, selector = std::move(selector), onSlice = std::move(onSlice)](ProviderContainer& c) {
+            return c.listenSelect(provider, selector, onSlice, FireImmediately::Yes, this);
+        });
     }
 
     // Calls back on changes only, with the previous and the new value.
@@ -48,7 +57,9 @@ public:
     void listen(P const& provider,
         std::function<void(typename P::Value const* previous, typename P::Value const& next)> onChange)
     {
-        keep(container().listen(provider, std::move(onChange), FireImmediately::No, this));
+        subscribe([this, provider, onChange = std::move(onChange)](ProviderContainer& c) {
+            return c.listen(provider, onChange, FireImmediately::No, this);
+        });
     }
 
     template<typename P>
@@ -63,14 +74,26 @@ public:
         return container().notifier(provider);
     }
 
-    // Ends every subscription; an owner can call it first thing in its destructor.
+    // Ends every subscription (and drops those still waiting for a container); an owner can
+    // call it first thing in its destructor.
     void stop();
 
-private:
-    void keep(ProviderSubscription subscription);
+    // Whether the consumer has found its container.
+    bool isBound() const { return !m_container.isNull(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Subscribe = std::function<ProviderSubscription(ProviderContainer&)>;
+    void subscribe(Subscribe subscribe);
+    void bindIfPlaced();
+
+    QPointer<QObject> m_owner;
     QPointer<ProviderContainer> m_container;
     std::vector<ProviderSubscription> m_subscriptions;
+    std::vector<Subscribe> m_waiting;
+    bool m_stopped = false;
 };
 
 } // namespace tessarin::state

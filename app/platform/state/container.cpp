@@ -295,6 +295,17 @@ void ProviderContainer::valueChanged(detail::ElementBase& element)
         }
     }
 
+    // A listener may run a nested event loop (a modal file dialog), in which the disposal
+    // of this element, unwatched meanwhile, could otherwise run under this loop's feet.
+    struct Notifying {
+        detail::ElementBase& element;
+        Notifying(detail::ElementBase& e)
+            : element(e)
+        {
+            ++element.notifying;
+        }
+        ~Notifying() { --element.notifying; }
+    } notifying { element };
     std::vector<quint64> ids;
     for (auto const& l : element.listeners)
         ids.push_back(l.id);
@@ -305,6 +316,8 @@ void ProviderContainer::valueChanged(detail::ElementBase& element)
         auto callback = it->onChange; // the listener may remove itself while it runs
         guarded(element.name, "listener", callback);
     }
+    if (element.notifying == 1 && !element.hasSubscribers())
+        scheduleDisposeCheck(element);
     flush();
 }
 
@@ -394,7 +407,9 @@ void ProviderContainer::processDisposals()
     while (!m_pendingDisposal.empty()) {
         auto* element = *m_pendingDisposal.begin();
         m_pendingDisposal.erase(m_pendingDisposal.begin());
-        if (element->lifetime == Lifetime::AutoDispose && !element->hasSubscribers() && !element->building)
+        // An element still calling its listeners is checked again when they have returned.
+        if (element->lifetime == Lifetime::AutoDispose && !element->hasSubscribers() && !element->building
+            && element->notifying == 0)
             disposeElement(*element);
     }
 }

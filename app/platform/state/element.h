@@ -67,6 +67,7 @@ public:
     bool building = false;
     bool queued = false;
     bool changed = false; // set by a build or setState that changed the value
+    int notifying = 0;    // listeners are being called; disposal waits until they return
     int depth = 0;
 
     bool hasSubscribers() const { return !listeners.empty() || !dependents.empty(); }

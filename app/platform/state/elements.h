@@ -6,6 +6,8 @@
 #include "app/platform/state/container.h"
 
 #include <QCoroTask>
+#include <QMetaObject>
+#include <QThread>
 #include <coroutine>
 #include <exception>
 #include <optional>
@@ -254,6 +256,25 @@ N& ensureNotifier(Ref& ref, std::function<std::unique_ptr<N>()> const& factory)
     return *static_cast<N*>(element.notifier.get());
 }
 
+// A change made on another thread than the container's is queued to the container's
+// thread; it is applied there only if the provider is still mounted, so no listener runs
+// off the UI thread and no disposed provider is touched. Answers whether it was queued.
+inline bool queueToContainerThread(std::shared_ptr<Ref> const& ref, std::function<void(Ref&)> apply)
+{
+    ProviderContainer* home = ref ? ref->home() : nullptr;
+    if (!home || QThread::currentThread() == home->thread())
+        return false;
+    std::weak_ptr<Ref> weak = ref;
+    QMetaObject::invokeMethod(
+        home,
+        [weak, apply = std::move(apply)] {
+            if (auto r = weak.lock(); r && r->mounted())
+                apply(*r);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 template<typename T>
 QCoro::Task<T> awaitData(std::shared_ptr<AsyncCore> core)
 {
@@ -322,7 +343,10 @@ T const& Notifier<T>::state() const
 template<typename T>
 void Notifier<T>::setState(T value)
 {
-    detail::valueElement<T>(m_ref->element()).setValue(std::move(value));
+    auto shared = std::make_shared<T>(std::move(value));
+    auto apply = [shared](Ref& ref) { detail::valueElement<T>(ref.element()).setValue(std::move(*shared)); };
+    if (!detail::queueToContainerThread(m_ref, apply))
+        apply(*m_ref);
 }
 
 template<typename T>
@@ -334,8 +358,13 @@ AsyncValue<T> const& AsyncNotifier<T>::state() const
 template<typename T>
 void AsyncNotifier<T>::setState(AsyncValue<T> value)
 {
-    auto& element = static_cast<detail::AsyncElement<T>&>(detail::valueElement<AsyncValue<T>>(m_ref->element()));
-    element.setExternal(std::move(value));
+    auto shared = std::make_shared<AsyncValue<T>>(std::move(value));
+    auto apply = [shared](Ref& ref) {
+        auto& element = static_cast<detail::AsyncElement<T>&>(detail::valueElement<AsyncValue<T>>(ref.element()));
+        element.setExternal(std::move(*shared));
+    };
+    if (!detail::queueToContainerThread(m_ref, apply))
+        apply(*m_ref);
 }
 
 // ---- container

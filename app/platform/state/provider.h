@@ -72,6 +72,9 @@ protected:
     Ref& ref() const { return *m_ref; }
     bool mounted() const { return m_ref && m_ref->mounted(); }
     T const& state() const;
+    // May be called from any thread: off the container's thread the change is applied on
+    // the container's thread on a later turn of its event loop (and dropped if the provider
+    // has been disposed by then), so watchers are always called on the UI thread.
     void setState(T value);
 
 private:
@@ -94,7 +97,8 @@ protected:
     Ref& ref() const { return *m_ref; }
     bool mounted() const { return m_ref && m_ref->mounted(); }
     AsyncValue<T> const& state() const;
-    // Setting the state wins over a build still running: its result is dropped.
+    // Setting the state wins over a build still running: its result is dropped. From
+    // another thread the change is applied on the container's thread, as for Notifier.
     void setState(AsyncValue<T> value);
 
 private:

@@ -62,6 +62,8 @@ public:
     // Internal: the element while mounted; throws ProviderDisposedError afterwards.
     detail::ElementBase& element() const;
     ProviderContainer& container() const;
+    // Internal: the container this ref was made in, whether or not it is still mounted.
+    ProviderContainer* home() const { return m_container; }
     void detach() { m_element = nullptr; }
 
 private:

@@ -88,6 +88,39 @@ TEST(ThrottlerTest, LeadingRunThenOneTrailingRunOfTheLatestCall)
     EXPECT_EQ(ran, (std::vector<int> { 1, 3, 4 }));
 }
 
+// A wall clock that can be set back, as a user or a time service may do; its timers are
+// those of a manual clock, which keeps counting forward.
+class SettableClock final : public Clock {
+public:
+    TimePoint now() const override { return m_timers.now() + m_offset; }
+    std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay, std::function<void()> fn) override
+    {
+        return m_timers.callAfter(delay, std::move(fn));
+    }
+    void setBack(std::chrono::hours by) { m_offset -= by; }
+    ManualClock& timers() { return m_timers; }
+
+private:
+    ManualClock m_timers;
+    std::chrono::microseconds m_offset { 0 };
+};
+
+TEST(ThrottlerTest, AClockSetBackDoesNotHoldCallsBack)
+{
+    SettableClock clock;
+    Throttler throttle(1000ms, clock);
+    std::vector<int> ran;
+    throttle.call([&] { ran.push_back(1); });
+    clock.timers().advance(1500ms);
+    clock.setBack(std::chrono::hours(1));
+    throttle.call([&] { ran.push_back(2); });
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
+    // Calls right after still fold into one trailing run, due one interval later.
+    throttle.call([&] { ran.push_back(3); });
+    clock.timers().advance(1000ms);
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3 }));
+}
+
 TEST(ShownGuardTest, TokenFailsAfterInvalidationOrDestruction)
 {
     auto owner = std::make_unique<QObject>();

@@ -55,6 +55,16 @@ TEST(OutsideAddressesTest, RefusedValuesAreReportedAndTheEarlierValueStays)
     }
 }
 
+TEST(OutsideAddressesTest, ARefusedAddressIsReportedWithoutItsPassword)
+{
+    QProcessEnvironment env;
+    env.insert("TESSARIN_REST_API_URL", "https://admin:s3cret-token@api.example.test/v1");
+    auto const loaded = loadOutsideAddresses({ {}, env });
+    ASSERT_EQ(loaded.problems.size(), 1);
+    EXPECT_FALSE(loaded.problems.front().contains("s3cret-token")) << loaded.problems.front().toStdString();
+    EXPECT_TRUE(loaded.problems.front().contains("api.example.test")) << loaded.problems.front().toStdString();
+}
+
 TEST(OutsideAddressesTest, ProcessWideAddressesCanBeInjected)
 {
     OutsideAddresses const loopback { QUrl("http://127.0.0.1:1"), QUrl("http://127.0.0.1:2") };

@@ -135,6 +135,49 @@ TEST_F(OverlayHostTest, TabStaysInsideTheRoute)
     EXPECT_TRUE(m_page->hasFocus());
 }
 
+TEST_F(OverlayHostTest, FocusGoesToTheContentsOwnChoiceAndBackToTheRouteBelow)
+{
+    QApplication::setActiveWindow(&m_window);
+    m_page->setFocus();
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    auto* name = new QLineEdit(form);
+    auto* note = new QLineEdit(form);
+    layout->addWidget(name);
+    layout->addWidget(note);
+    // The content chose its control before it was shown: that choice stands.
+    note->setFocus();
+    auto* dialog = m_host->showDialog(form, { .name = "detail" });
+    EXPECT_TRUE(note->hasFocus());
+
+    name->setFocus();
+    auto* confirm = new QPushButton("OK");
+    auto* popup = m_host->showDialog(confirm, { .name = "confirm" });
+    EXPECT_TRUE(confirm->hasFocus());
+    // Closing the popup gives the focus back to the dialog's control, not to its frame,
+    // so the dialog's own shortcuts work again.
+    popup->pop();
+    EXPECT_TRUE(name->hasFocus());
+    dialog->pop();
+    EXPECT_TRUE(m_page->hasFocus());
+}
+
+TEST_F(OverlayHostTest, ARouteDeletedWhileOpenLeavesNoScrimBehind)
+{
+    auto* dialog = m_host->showDialog(box(200, 100), { .name = "detail" });
+    auto* sheet = m_host->showBottomSheet(box(300, 200), { .name = "picker" });
+    QPointer<QWidget> const sheetFrame = frameOf(sheet);
+    auto result = sheet->closedResult();
+    delete sheet;
+    EXPECT_TRUE(result.isReady());
+    EXPECT_FALSE(sheetFrame && sheetFrame->isVisible());
+    EXPECT_EQ(m_host->routes(), (QList<OverlayRoute*> { dialog }));
+    EXPECT_TRUE(dialog->isCurrent());
+    EXPECT_TRUE(m_host->pop());
+    EXPECT_FALSE(m_host->canPop());
+    EXPECT_FALSE(m_host->pop());
+}
+
 TEST_F(OverlayHostTest, OneMessageAtATimeWithTimerActionAndClose)
 {
     QSignalSpy closed(m_host, &OverlayHost::messageClosed);

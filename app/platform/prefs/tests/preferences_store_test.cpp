@@ -202,10 +202,33 @@ TEST_F(PreferencesStoreTest, StoreDroppedWhileWritesArePending)
     auto first = store->setString("a", "1");
     auto second = store->setString("b", "2");
     store.reset();
-    // The running write finishes; the queued one sees the store gone and does nothing.
+    // The running write finishes and the queued one sees the store gone; the store wrote
+    // what the queued one would have written before it went, so no change is lost.
     waitForTask(std::move(first));
     waitForTask(std::move(second));
-    EXPECT_EQ(PreferencesStore::open(path())->getString("a"), "1");
+    auto reopened = PreferencesStore::open(path());
+    EXPECT_EQ(reopened->getString("a"), "1");
+    EXPECT_EQ(reopened->getString("b"), "2");
+    EXPECT_FALSE(QFile::exists(path() + ".tmp"));
+}
+
+TEST_F(PreferencesStoreTest, DroppingAStoreWritesOnlyWhenTheFileIsBehind)
+{
+    // Opening and dropping a store leaves a file that is not ours to rewrite untouched.
+    writeRaw(path(), R"({"kept" : true})");
+    PreferencesStore::open(path()).reset();
+    EXPECT_EQ(readRaw(path()), QByteArray(R"({"kept" : true})"));
+
+    // A change made right before the store goes, whose write has not run yet, is saved.
+    auto store = PreferencesStore::open(path());
+    auto pending = store->setBool("later", true);
+    auto queued = store->remove("kept");
+    store.reset();
+    waitForTask(std::move(pending));
+    waitForTask(std::move(queued));
+    auto reopened = PreferencesStore::open(path());
+    EXPECT_EQ(reopened->getBool("later"), true);
+    EXPECT_FALSE(reopened->contains("kept"));
 }
 
 TEST_F(PreferencesStoreTest, ValueReadFromTheFileIsNotReportedAsChangedWhenWrittenAgain)

@@ -95,4 +95,71 @@ TEST(RouterView, PoppedPagesGoAndTheErrorPageIsShown)
     EXPECT_EQ(view.visibleWidget()->parentWidget(), view.branchHost(2));
 }
 
+// A session page that shows the draft a navigation carried with it.
+class SessionPage : public QLabel, public RoutedPage {
+public:
+    explicit SessionPage(RouteState const& s, int& told)
+        : m_told(told)
+    {
+        setRouteState(s);
+    }
+    void setRouteState(RouteState const& s) override
+    {
+        ++m_told;
+        auto const* draft = std::any_cast<QString>(&s.extra);
+        setText(s.pathParameter("sessionId") + ":" + (draft ? *draft : QStringLiteral("none")));
+    }
+
+private:
+    int& m_told;
+};
+
+TEST(RouterView, AReusedPageIsGivenEveryNewNavigationsExtraAndNothingElse)
+{
+    int frames = 0;
+    int told = 0;
+    NavigationShell* shell = nullptr;
+    auto nodes = routesWithShellFrame(frames, shell);
+    auto& workspaces = std::get<ShellRoute>(nodes.back()).branches[3].routes[0];
+    auto& sessionRoute = workspaces.routes[0].routes[0].routes[0];
+    sessionRoute.builder = [&told](RouteState const& s) { return new SessionPage(s, told); };
+    Router router({ std::move(nodes), {}, 5, "/", {} });
+    RouterView view(router, {});
+
+    router.go("/workspaces/w1/sessions/s1");
+    auto* page = view.visibleWidget();
+    EXPECT_EQ(textOf(page), "s1:none");
+    // The same location again, now carrying a draft: the page shown is told.
+    router.go("/workspaces/w1/sessions/s1", QStringLiteral("summarise the contract"));
+    EXPECT_EQ(view.visibleWidget(), page);
+    EXPECT_EQ(textOf(page), "s1:summarise the contract");
+    router.go("/workspaces/w1/sessions/s1");
+    EXPECT_EQ(textOf(page), "s1:none");
+
+    // Changes elsewhere do not tell it its own state again.
+    int const before = told;
+    router.go("/docs/a");
+    router.goBranch(3);
+    EXPECT_EQ(view.visibleWidget(), page);
+    EXPECT_EQ(told, before);
+}
+
+TEST(RouterView, WidgetsBesideTheRoutedContentFindTheRouterOfTheirWindow)
+{
+    int frames = 0;
+    NavigationShell* shell = nullptr;
+    Router router({ routesWithShellFrame(frames, shell), {}, 5, "/", {} });
+    QWidget window;
+    auto* root = new QWidget(&window);
+    router.attachTo(root);
+    // An overlay layer: a child of the window, not of the routed content.
+    auto* overlayFrame = new QWidget(&window);
+    auto* dialogContent = new QWidget(overlayFrame);
+    EXPECT_EQ(Router::of(root), &router);
+    EXPECT_EQ(Router::of(dialogContent), &router);
+    QWidget elsewhere;
+    EXPECT_EQ(Router::of(&elsewhere), nullptr);
+    EXPECT_EQ(Router::of(nullptr), nullptr);
+}
+
 } // namespace

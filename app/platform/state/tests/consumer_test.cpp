@@ -69,4 +69,45 @@ TEST(Consumer, OutlivingTheContainerIsHarmless)
     delete consumer;
 }
 
+TEST(Consumer, AWidgetMadeBeforeItIsPlacedWatchesOnceItIsUnderAContainer)
+{
+    ProviderContainer container;
+    QWidget window;
+    container.attachTo(&window);
+    window.show();
+
+    // A dialog's content, built on its own and handed to the window afterwards.
+    auto* content = new QWidget;
+    auto* title = new QLabel(content);
+    auto* titleConsumer = new Consumer(title);
+    titleConsumer->watch(themeProvider, [title](QString const& theme) { title->setText(theme); });
+    auto* status = new QLabel;
+    auto* statusConsumer = new Consumer(status);
+    statusConsumer->watch(themeProvider, [status](QString const& theme) { status->setText(theme); });
+    EXPECT_FALSE(titleConsumer->isBound());
+    EXPECT_TRUE(title->text().isEmpty());
+
+    // Given a parent under the container: it starts at once, with the current value.
+    status->setParent(&window);
+    EXPECT_TRUE(statusConsumer->isBound());
+    EXPECT_EQ(status->text(), "dark");
+
+    // Placed with its container widget and shown: it starts when it is shown.
+    content->setParent(&window);
+    content->show();
+    EXPECT_TRUE(titleConsumer->isBound());
+    EXPECT_EQ(title->text(), "dark");
+    container.notifier(themeProvider).toggle();
+    EXPECT_EQ(title->text(), "light");
+    EXPECT_EQ(status->text(), "light");
+
+    // A watcher stopped while still waiting never starts.
+    auto* orphan = new QLabel;
+    auto* orphanConsumer = new Consumer(orphan);
+    orphanConsumer->watch(themeProvider, [orphan](QString const& theme) { orphan->setText(theme); });
+    orphanConsumer->stop();
+    orphan->setParent(&window);
+    EXPECT_TRUE(orphan->text().isEmpty());
+}
+
 } // namespace

@@ -96,6 +96,29 @@ TEST_F(ProviderLifecycle, ListenedStateLivesUntilTheLastListenerLeaves)
     EXPECT_EQ(disposals, 1);
 }
 
+TEST_F(ProviderLifecycle, DisposalWaitsForListenersThatRunANestedEventLoop)
+{
+    ProviderContainer container;
+    ProviderSubscription first;
+    ProviderSubscription second;
+    int secondCalls = 0;
+    bool existedInsideTheLoop = false;
+    first = container.listen(doubledProvider, [&](int const*, int const&) {
+        // Both watchers leave, then the listener waits in a nested loop (a modal dialog).
+        first.close();
+        second.close();
+        QCoreApplication::processEvents();
+        existedInsideTheLoop = container.exists(doubledProvider);
+    });
+    second = container.listen(doubledProvider, [&](int const*, int const&) { ++secondCalls; });
+    container.notifier(counterProvider).increment();
+    EXPECT_TRUE(existedInsideTheLoop);
+    EXPECT_EQ(secondCalls, 0); // it left before its turn came
+    EXPECT_TRUE(container.exists(doubledProvider));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(container.exists(doubledProvider));
+}
+
 TEST_F(ProviderLifecycle, ReadingAgainBeforeTheTurnEndsKeepsTheState)
 {
     ProviderContainer container;

@@ -204,9 +204,11 @@ namespace {
             co_await captureQuietly(state, false, toolName);
 
         if (!dryRun) {
-            QString const message = current(state->context.messageId).value_or(QString()).trimmed();
-            QString const session = current(state->context.sessionId).value_or(QString()).trimmed();
-            if (!message.isEmpty() && !session.isEmpty()) {
+            // Blank ids mean no message; otherwise the ids go on exactly as the versions were
+            // recorded with them, or the compaction would find none of those versions.
+            QString const message = current(state->context.messageId).value_or(QString());
+            QString const session = current(state->context.sessionId).value_or(QString());
+            if (!message.trimmed().isEmpty() && !session.trimmed().isEmpty()) {
                 try {
                     co_await state->context.store->coalesceMessage(message, session);
                 } catch (...) {

@@ -325,6 +325,37 @@ TEST_F(ToolWrapperTest, MessageVersionsAreCompactedAfterTheCall)
     EXPECT_EQ(versions[1].sha256, sha256OfBytes("0"));
 }
 
+// Compaction runs only when both ids are given, and looks the versions up by the ids exactly
+// as they were recorded with them.
+TEST_F(ToolWrapperTest, CompactionNeedsBothIdsAndUsesThemAsRecorded)
+{
+    struct Case {
+        std::optional<QString> message;
+        std::optional<QString> session;
+        std::size_t versionsLeft;
+    };
+    Case const cases[] = {
+        { QStringLiteral(" m1 "), QStringLiteral(" s1 "), 2 },
+        { QStringLiteral("m1"), QStringLiteral("  "), 5 },
+        { std::nullopt, QStringLiteral("s1"), 5 },
+    };
+    int index = 0;
+    for (auto const& c : cases) {
+        m_messageId = c.message;
+        m_sessionId = c.session;
+        QString const file = m_root + QStringLiteral("/k%1.txt").arg(index++);
+        writeFile(file, "0");
+        int n = 0;
+        auto tool = wrap({ makeTool(
+            QStringLiteral("edit"), [file, &n](Json const&) { writeFile(file, QByteArray::number(++n)); }) })[0];
+        for (int i = 0; i < 4; ++i)
+            call(tool, { { "file", file.toStdString() } });
+        EXPECT_EQ(versionsOf(file).size(), c.versionsLeft)
+            << c.message.value_or(QStringLiteral("<none>")).toStdString() << "/"
+            << c.session.value_or(QStringLiteral("<none>")).toStdString();
+    }
+}
+
 TEST_F(ToolWrapperTest, TrackBytes)
 {
     wait(trackBytes(store(), "frames", path(QStringLiteral("v.mp4")), QStringLiteral("v.mp4"), QStringLiteral("Saved"),

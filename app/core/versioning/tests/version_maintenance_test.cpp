@@ -212,3 +212,42 @@ TEST_F(VersionMaintenanceTest, InterleavedCommitsAndPruningKeepCountsExact)
     ASSERT_FALSE(allVersions().empty());
     expectConsistent();
 }
+
+// Clearing all history while commits of the same contents are in flight: a commit that lands
+// after the rows went must still find its content on disk.
+TEST_F(VersionMaintenanceTest, ClearingAllHistoryAmidCommitsKeepsTheirContent)
+{
+    QByteArray const contents[] = { "alpha", "beta", "gamma" };
+    std::vector<QCoro::Task<void>> inFlight;
+    auto guarded = [](QCoro::Task<void> task) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (VersionStoreError const&) {
+            // A commit into a document cleared meanwhile fails on its foreign key.
+        }
+    };
+    auto commitOne = [this](QString file, QByteArray bytes) -> QCoro::Task<void> {
+        auto document = co_await store().ensureDocument(file, file, std::nullopt);
+        co_await store().commitVersion(bytes, document.id, file, {}, QStringLiteral("write"));
+    };
+    auto clearing = [this]() -> QCoro::Task<void> { co_await store().clearAllHistory(); };
+    for (int r = 0; r < 60; ++r) {
+        for (int d = 0; d < 4; ++d)
+            inFlight.push_back(
+                guarded(commitOne(path(QStringLiteral("c%1.txt").arg(d)), contents[(r + d) % 3])));
+        if (r % 3 == 1)
+            inFlight.push_back(guarded(clearing()));
+    }
+    auto all = [](std::vector<QCoro::Task<void>> tasks) -> QCoro::Task<void> {
+        for (auto& task : tasks)
+            co_await std::move(task);
+    };
+    wait(all(std::move(inFlight)));
+    for (auto const& v : allVersions()) {
+        if (v.blobSha.isEmpty())
+            continue;
+        EXPECT_TRUE(VersionFileStorage::readBlob(v.blobSha)) << "missing blob of " << v.id.toStdString();
+    }
+    for (auto const& b : allBlobs())
+        EXPECT_TRUE(QFile::exists(VersionFileStorage::blobPath(b.sha256))) << b.sha256.toStdString();
+}

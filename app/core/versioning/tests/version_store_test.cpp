@@ -132,6 +132,33 @@ TEST_F(VersionStoreTest, EnsureDocumentDoesNotStealTheHistoryOfAnotherExistingFi
     EXPECT_EQ(again.currentPath, moved);
 }
 
+// The document that a lookup re-points is deleted before the lookup reads it back: the
+// lookup starts over and answers a document that exists, instead of one that does not.
+TEST_F(VersionStoreTest, EnsureDocumentSurvivesTheDocumentVanishingMeanwhile)
+{
+    QString const first = path(QStringLiteral("gone/first.txt"));
+    auto original = wait(store().ensureDocument(first, first, std::nullopt));
+    wait(store().moveTrackedPaths(first, path(QStringLiteral("gone/second.txt"))));
+
+    // The lookup takes the time just before it re-points the row; the deletion queued then
+    // reaches the database between that update and the read-back.
+    std::optional<QCoro::Task<tessarin::storage::DbResult<int>>> removal;
+    db().setClock([&] {
+        if (!removal)
+            removal.emplace(db().remove<TrackedDocument>(QStringLiteral("id = ?"), { original.id }));
+        return QDateTime::currentDateTime();
+    });
+    auto document = wait(store().ensureDocument(first, first, std::nullopt));
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(wait(std::move(*removal)).value_or(0), 1);
+
+    EXPECT_EQ(document.currentPath, first);
+    auto stored = wait(store().documentById(document.id));
+    ASSERT_TRUE(stored) << "the answered document exists";
+    EXPECT_EQ(stored->currentPath, first);
+    EXPECT_TRUE(commit(first, "recorded"));
+}
+
 TEST_F(VersionStoreTest, MoveTrackedPaths)
 {
     auto atA = wait(store().ensureDocument(QStringLiteral("/a"), QStringLiteral("/a"), std::nullopt));

@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build run test bench asan-test clean
+.PHONY: all deps configure build run test bench asan-test fuzz-build clean
 
 all: build
 
@@ -33,5 +33,11 @@ asan-test: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# The fuzz targets built for AFL++ in build-fuzz/fuzz (see docs/fuzzing.md).
+fuzz-build:
+	@scripts/install-deps --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
 clean:
-	@rm -rf build build-release build-asan
+	@rm -rf build build-release build-asan build-fuzz

@@ -167,8 +167,12 @@ std::optional<RateLimitInfo> parseRateLimitInfo(QString const& body, HeaderList 
     Json const& error = root.contains("error") && root["error"].is_object() ? root["error"] : root;
     info.errorType = textField(error, "type");
     info.planType = textField(error, "plan_type");
-    if (auto const at = intField(error, "resets_at"); at && *at > 0)
-        info.resetsAt = QDateTime::fromSecsSinceEpoch(*at, QTimeZone::utc());
+    if (auto const at = intField(error, "resets_at"); at && *at > 0) {
+        // A time past what a date can hold is no reset time at all.
+        QDateTime const when = QDateTime::fromSecsSinceEpoch(*at, QTimeZone::utc());
+        if (when.isValid())
+            info.resetsAt = when;
+    }
     info.resetsInSeconds = intField(error, "resets_in_seconds");
     info.eligiblePromo = textField(error, "eligible_promo");
     return info;
@@ -194,6 +198,8 @@ QString formatResetStamp(QDateTime const& when)
     static char const* const months[] = { "January", "February", "March", "April", "May", "June", "July", "August",
         "September", "October", "November", "December" };
     QDateTime const local = when.toLocalTime();
+    if (!local.isValid())
+        return QString();
     return QStringLiteral("%1 %2, %3:%4")
         .arg(QLatin1String(months[local.date().month() - 1]))
         .arg(local.date().day())

@@ -66,6 +66,17 @@ TEST(RateLimit, MessagesFromTheErrorObject)
     EXPECT_FALSE(garbled->errorType);
 }
 
+TEST(RateLimit, AResetTimeNoDateCanHoldIsIgnored)
+{
+    auto const far = parseRateLimitInfo(R"({"resets_at": 9223372036854775807})", {}, 429, kNow);
+    ASSERT_TRUE(far);
+    EXPECT_FALSE(far->resetsAt);
+    EXPECT_EQ(formatRateLimitMessage(*far, kNow),
+        QStringLiteral("Rate limit reached. Try again later.\nNext: switch to a model or provider with available quota "
+                       "(/model in the CLI, or provider settings in the app)."));
+    EXPECT_EQ(formatResetStamp(QDateTime()), QString());
+}
+
 TEST(RateLimit, Countdowns)
 {
     struct Case {

@@ -11,6 +11,16 @@ namespace vellomar::base::limits {
 // JSON: nesting levels the reader accepts; one more is refused ("recursion limit exceeded").
 inline constexpr int kJsonMaxDepth = 127;
 
+// JSON: the memory that reading one text may build, counted as the in-memory size of each
+// list element, map member, buffered value and boxed record as it is made: this many
+// bytes per byte of text, but never less than the floor. Records are far larger than their
+// shortest spelling (an empty paragraph takes about 1.3 KB, a run about 570 bytes), so
+// without this a few megabytes of text could ask for many gigabytes. The factor leaves
+// room for compact text of empty paragraphs, the densest form the engine writes (about 40
+// bytes of memory per byte of text). Reading stops with "memory limit exceeded".
+inline constexpr uint64_t kJsonReadBytesPerTextByte = 64;
+inline constexpr uint64_t kJsonReadBytesFloor = uint64_t(1) << 20;
+
 // Walks over a story descend at most this many table levels.
 inline constexpr int kWalkTableDepth = 16;
 // Pasted or adopted content keeps at most this many table levels; deeper tables become

@@ -2,6 +2,13 @@
 
 namespace vellomar::doc {
 
+namespace {
+
+// An object member of a value tree: the key and value in a node of the tree's ordered map.
+constexpr uint64_t kMemberBytes = sizeof(nlohmann::json::object_t::value_type) + 4 * sizeof(void*);
+
+}
+
 json::Result<nlohmann::json> read_any(json::Source& in)
 {
     auto shape = in.peek();
@@ -38,6 +45,8 @@ json::Result<nlohmann::json> read_any(json::Source& in)
     case json::Shape::Array: {
         if (auto r = in.begin_array(); !r)
             return std::unexpected(r.error());
+        if (auto r = in.charge(sizeof(nlohmann::json::array_t)); !r)
+            return std::unexpected(r.error());
         auto out = nlohmann::json::array();
         size_t taken = 0;
         for (;;) {
@@ -46,6 +55,8 @@ json::Result<nlohmann::json> read_any(json::Source& in)
                 return std::unexpected(more.error());
             if (!*more)
                 break;
+            if (auto r = in.charge(sizeof(nlohmann::json)); !r)
+                return std::unexpected(r.error());
             auto item = read_any(in);
             if (!item)
                 return item;
@@ -59,6 +70,8 @@ json::Result<nlohmann::json> read_any(json::Source& in)
     case json::Shape::Object: {
         if (auto r = in.begin_object(); !r)
             return std::unexpected(r.error());
+        if (auto r = in.charge(sizeof(nlohmann::json::object_t)); !r)
+            return std::unexpected(r.error());
         auto out = nlohmann::json::object();
         for (;;) {
             auto key = in.next_key();
@@ -66,6 +79,8 @@ json::Result<nlohmann::json> read_any(json::Source& in)
                 return std::unexpected(key.error());
             if (!*key)
                 break;
+            if (auto r = in.charge(kMemberBytes); !r)
+                return std::unexpected(r.error());
             auto item = read_any(in);
             if (!item)
                 return item;

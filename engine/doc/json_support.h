@@ -31,6 +31,7 @@ struct Codec<doc::Box<T>> {
             out.reset();
             return {};
         }
+        VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
         T value {};
         VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
         out = std::move(value);
@@ -50,7 +51,8 @@ struct Codec<doc::Box<T>> {
 
 namespace vellomar::doc {
 
-// Reads any one JSON value from a source into a value tree.
+// Reads any one JSON value from a source into a value tree, counting its nodes against the
+// source's memory budget.
 json::Result<nlohmann::json> read_any(json::Source& in);
 
 template <class Out>

@@ -212,6 +212,7 @@ struct Codec<std::unique_ptr<T>> {
             out.reset();
             return {};
         }
+        VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
         auto value = std::make_unique<T>();
         VELLOMAR_JSON_TRY(Codec<T>::read(in, *value, hints));
         out = std::move(value);
@@ -244,6 +245,7 @@ struct Codec<std::vector<T>> {
                 return std::unexpected(more.error());
             if (!*more)
                 break;
+            VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
             T item {};
             VELLOMAR_JSON_TRY(Codec<T>::read(in, item, hints));
             items.push_back(std::move(item));

@@ -69,6 +69,8 @@ Result<Content> read_content(TextReader& reader)
                 return std::unexpected(more.error());
             if (!*more)
                 break;
+            if (auto r = reader.charge(sizeof(Content)); !r)
+                return std::unexpected(r.error());
             auto item = read_content(reader);
             if (!item)
                 return item;
@@ -89,6 +91,8 @@ Result<Content> read_content(TextReader& reader)
                 return std::unexpected(more.error());
             if (!*more)
                 break;
+            if (auto r = reader.charge(sizeof(Content::Entry)); !r)
+                return std::unexpected(r.error());
             auto key = reader.parse_string();
             if (!key)
                 return std::unexpected(key.error());
@@ -154,6 +158,16 @@ Content content_from_tree(nlohmann::json const& tree)
     default: break;
     }
     return out;
+}
+
+uint64_t content_footprint(Content const& content)
+{
+    uint64_t total = content.seq.size() * sizeof(Content) + content.map.size() * sizeof(Content::Entry);
+    for (auto const& item : content.seq)
+        total += content_footprint(item);
+    for (auto const& entry : content.map)
+        total += content_footprint(entry.key) + content_footprint(entry.value);
+    return total;
 }
 
 }

@@ -35,11 +35,14 @@ struct Content::Entry {
     Content value;
 };
 
-// Reads one value from the reader, with its limits and messages.
+// Reads one value from the reader, with its limits and messages; every element and member
+// counts against the reader's memory budget.
 Result<Content> read_content(TextReader& reader);
 // One complete JSON text; only white space may follow the value.
 Result<Content> parse_content(std::string_view text);
 Content content_from_tree(nlohmann::json const& tree);
+// What the elements and members below `content` take, as a read's memory budget counts them.
+uint64_t content_footprint(Content const& content);
 
 // Writes buffered content as it was read: members in input order, repeated keys included.
 void write_content(Writer& out, Content const& content);

@@ -83,6 +83,16 @@ Result<void> ContentSource::end_object()
 
 Result<void> ContentSource::skip() { return {}; }
 
+// A union inside buffered content buffers its value again: the copy counts like the first.
+Result<Content> ContentSource::buffer()
+{
+    if (m_budget) {
+        if (auto r = charge(content_footprint(*m_next)); !r)
+            return std::unexpected(r.error());
+    }
+    return *m_next;
+}
+
 Result<VariantHead> ContentSource::begin_variant()
 {
     if (m_next->kind == Content::Kind::String)

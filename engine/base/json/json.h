@@ -1,8 +1,8 @@
 #pragma once
-// The engine's JSON layer: a pull reader with line and column and a nesting limit, one
-// streaming writer for compact text, pretty text and the byte counter `Count`, value trees
-// (nlohmann::json, keys sorted), buffered content for unions, and field tables that drive
-// every reader and writer of a record.
+// The engine's JSON layer: a pull reader with line and column, a nesting limit and a memory
+// budget proportional to the text (budget.h), one streaming writer for compact text, pretty
+// text and the byte counter `Count`, value trees (nlohmann::json, keys sorted), buffered
+// content for unions, and field tables that drive every reader and writer of a record.
 //
 // A record declares its fields once, next to its definition, and names the table through
 // a hook that argument-dependent lookup finds:
@@ -29,7 +29,8 @@
 // leaves out, optional or not. `json::usize` makes an integer field's errors name a
 // machine word.
 //
-// Enumerations are written as their spelling and read from it or from {"spelling": null}:
+// Enumerations are written as their spelling and read from it or from {"spelling": null}
+// (buffered content also takes {"spelling": {}}):
 //
 //   enum class TabAlign { Left, Center, Right };
 //   inline constexpr auto tab_align_json = json::enumeration<TabAlign>("TabAlign",
@@ -60,6 +61,7 @@
 //   auto pos = json::from_text<Pos>(text);       // Result<Pos>, errors with line and column
 //   std::string s = json::to_compact(pos);        // also to_pretty, to_tree, count
 
+#include "engine/base/json/budget.h"
 #include "engine/base/json/codec.h"
 #include "engine/base/json/content.h"
 #include "engine/base/json/error.h"

@@ -22,6 +22,7 @@ std::string Number::describe() const
 
 TextReader::TextReader(std::string_view text)
     : m_text(text)
+    , m_budget(ReadBudget::for_text(text.size()))
 {
 }
 

@@ -3,8 +3,10 @@
 // token and decide what it means. It keeps the byte index so that every error can say
 // where reading stopped (1-based line, byte column), and it counts nesting so that more
 // than `limits::kJsonMaxDepth` levels of arrays and objects are refused before any deeper
-// work is done ("recursion limit exceeded").
+// work is done ("recursion limit exceeded"). It also holds the memory budget of the read
+// (budget.h), which every value built from this text counts against.
 
+#include "engine/base/json/budget.h"
 #include "engine/base/json/error.h"
 
 #include <cstdint>
@@ -57,6 +59,16 @@ public:
     void leave() { --m_depth; }
     int depth() const { return m_depth; }
 
+    // The memory budget of everything built from this text.
+    ReadBudget& budget() { return m_budget; }
+    // Takes `bytes` from the budget, or the "memory limit exceeded" error at the last byte read.
+    Result<void> charge(uint64_t bytes)
+    {
+        if (m_budget.take(bytes)) [[likely]]
+            return {};
+        return std::unexpected(error_here(m_budget.exceeded()));
+    }
+
     // Validates and passes over one value of any shape.
     Result<void> skip_value();
     // Succeeds when only white space is left.
@@ -82,6 +94,7 @@ private:
     std::string_view m_text;
     size_t m_index = 0;
     int m_depth = 0;
+    ReadBudget m_budget;
 };
 
 }

@@ -13,11 +13,14 @@ std::string struct_length_expectation(std::string_view name, size_t fields)
 
 std::string union_expectation(std::string_view name) { return fmt::format("internally tagged enum {}", name); }
 
+// Null from every input; buffered content also takes an empty object in its place.
 Result<void> read_unit(Source& in)
 {
     auto shape = in.peek();
     if (!shape)
         return std::unexpected(shape.error());
+    if (*shape == Shape::Object && in.at_empty_object())
+        return in.skip();
     if (*shape != Shape::Null)
         return std::unexpected(in.invalid_type("unit"));
     return in.read_null();

@@ -320,7 +320,7 @@ Result<size_t> variant_index(Source& in, std::array<std::string_view, N> const& 
     return std::unexpected(in.fail(text::unknown_variant(name, names)));
 }
 
-// The value of a one-key enumeration object must be null.
+// The value of a one-key enumeration object must be null (or, in buffered content, {}).
 Result<void> read_unit(Source& in);
 
 template <class Table, class E>

@@ -75,6 +75,26 @@ public:
 
     // True for buffered content, where variants may also be named by position.
     virtual bool is_buffered() const { return false; }
+
+    // Whether the next value is an object without members that stands for a unit value:
+    // buffered content takes {} where null is expected, text and value trees do not.
+    virtual bool at_empty_object() { return false; }
+
+    // Takes `bytes` from the read's memory budget before a value of that size is built, or
+    // fails with "memory limit exceeded". A read of JSON text has a budget that sources made
+    // for its buffered parts share; value trees and buffered content read on their own have
+    // none, as they are already in memory.
+    Result<void> charge(uint64_t bytes)
+    {
+        if (!m_budget || m_budget->take(bytes)) [[likely]]
+            return {};
+        return std::unexpected(fail(m_budget->exceeded()));
+    }
+    // Counts what this source builds against the budget of `outer`, whose value it reads.
+    void share_budget(Source const& outer) { m_budget = outer.m_budget; }
+
+protected:
+    ReadBudget* m_budget = nullptr;
 };
 
 class TextSource final : public Source {
@@ -82,6 +102,7 @@ public:
     explicit TextSource(TextReader& reader)
         : m_reader(reader)
     {
+        m_budget = &reader.budget();
     }
     Result<Shape> peek() override;
     Result<bool> read_bool() override;
@@ -164,10 +185,11 @@ public:
     Result<std::optional<Key>> next_key() override;
     Result<void> end_object() override;
     Result<void> skip() override;
-    Result<Content> buffer() override { return *m_next; }
+    Result<Content> buffer() override;
     Result<VariantHead> begin_variant() override;
     Result<void> end_variant() override { return {}; }
     bool is_buffered() const override { return true; }
+    bool at_empty_object() override { return m_next->kind == Content::Kind::Map && m_next->map.empty(); }
 
 private:
     struct Frame {

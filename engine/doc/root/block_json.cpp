@@ -45,6 +45,7 @@ namespace {
         explicit ResumedObject(Source& inner)
             : m_in(inner)
         {
+            share_budget(inner);
         }
 
         Result<Shape> peek() override
@@ -97,6 +98,7 @@ namespace {
         Result<VariantHead> begin_variant() override { return m_in.begin_variant(); }
         Result<void> end_variant() override { return m_in.end_variant(); }
         bool is_buffered() const override { return m_in.is_buffered(); }
+        bool at_empty_object() override { return m_in.at_empty_object(); }
 
     private:
         Source& m_in;
@@ -124,6 +126,7 @@ namespace {
     Result<void> read_buffered_alternative(Source& in, size_t index, Content const& rest, doc::Block& out)
     {
         ContentSource inner(rest);
+        inner.share_budget(in);
         if (auto r = read_alternative(inner, index, out); !r)
             return std::unexpected(in.locate(r.error()));
         return {};
@@ -141,6 +144,7 @@ namespace {
         Content members;
         members.kind = Content::Kind::Map;
         for (std::optional<Key> key = std::move(first); key;) {
+            VELLOMAR_JSON_TRY(in.charge(sizeof(Content::Entry)));
             auto value = in.buffer();
             if (!value)
                 return std::unexpected(value.error());

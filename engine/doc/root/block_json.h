@@ -72,6 +72,7 @@ template <> struct Codec<doc::Block> {
 template <> struct Codec<doc::BlockPtr> {
     static Result<void> read(Source& in, doc::BlockPtr& out, Hints hints = {})
     {
+        VELLOMAR_JSON_TRY(in.charge(sizeof(doc::Block) + 2 * sizeof(void*)));
         doc::Block block;
         VELLOMAR_JSON_TRY(Codec<doc::Block>::read(in, block, hints));
         out = std::make_shared<doc::Block const>(std::move(block));
@@ -135,6 +136,8 @@ template <class T> struct Codec<std::map<uint32_t, T>> {
                     return std::unexpected(parsed.error());
                 id = *parsed;
             }
+            // A node of the map: the entry and four words of the tree's links.
+            VELLOMAR_JSON_TRY(in.charge(sizeof(typename std::map<uint32_t, T>::value_type) + 4 * sizeof(void*)));
             T value {};
             VELLOMAR_JSON_TRY(Codec<T>::read(in, value));
             items.insert_or_assign(id, std::move(value));

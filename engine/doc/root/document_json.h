@@ -54,8 +54,9 @@ inline constexpr auto document_json
         json::field("glossary", &Document::glossary, json::omit_empty));
 constexpr auto const& json_record(Document const*) { return document_json; }
 
-// The largest native document text the reader takes. Every count the reader builds is
-// bounded by the text's length, so this one limit bounds the memory a read can take.
+// The largest native document text the reader takes. The JSON reader's memory budget
+// bounds what a read builds by a multiple of the text's length, so this limit also bounds
+// the memory a read can take.
 inline constexpr size_t kMaxDocumentJsonBytes = size_t(1) << 30;
 
 // The most blocks (paragraphs and tables, in every story and cell) one read builds.

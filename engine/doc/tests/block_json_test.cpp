@@ -46,6 +46,20 @@ namespace {
         }
     }
 
+    // A unit value may be an empty object only where the block was buffered, which the
+    // members before a table's tag are, and the members of a tag-first paragraph are not.
+    TEST(BlockJson, BufferedBlocksTakeAnEmptyObjectAsAUnitValue)
+    {
+        std::string const para = R"({"kind":"para","text":"x","runs":[{"len":1,"props":{"underline":{"double":{}}}}]})";
+        EXPECT_EQ(error_of<Block>(Input::Text, para), "invalid type: map, expected unit");
+        auto t = read_as<Block>(
+            Input::Text, R"({"grid":[72],"rows":[{"cells":[{"blocks":[)" + para + R"(]}]}],"kind":"table"})");
+        ASSERT_TRUE(t) << t.error().message();
+        Block const& cell_block = *t->table()->rows[0].cells[0].blocks[0];
+        EXPECT_EQ(cell_block.para()->runs[0].props.underline, Underline::Double);
+        EXPECT_EQ(read_as<Block>(Input::Content, para).value().para()->runs[0].props.underline, Underline::Double);
+    }
+
     TEST(BlockJson, TableControlsAreWrittenOnlyWhenPresent)
     {
         auto t = json::from_text<Block>(R"({"kind":"table","grid":[],"rows":[]})");

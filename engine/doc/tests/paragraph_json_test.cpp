@@ -154,6 +154,23 @@ namespace {
                 "unknown variant `Footnote`, expected `footnote` or `endnote`");
             EXPECT_EQ(read_as<NoteKind>(input, "{\"endnote\":null}"), NoteKind::Endnote);
         }
+        // Buffered content also takes an empty object as the one key's value; text and value
+        // trees take null only.
+        EXPECT_EQ(read_as<NoteKind>(Input::Content, "{\"footnote\":{}}"), NoteKind::Footnote);
+        EXPECT_EQ(error_of<NoteKind>(Input::Text, "{\"footnote\":{}}"), "invalid type: map, expected unit");
+        EXPECT_EQ(error_of<NoteKind>(Input::Tree, "{\"footnote\":{}}"), "invalid type: map, expected unit");
+        for (Input input : kAllInputs) {
+            EXPECT_EQ(error_of<NoteKind>(input, "{\"footnote\":{\"a\":null}}"), "invalid type: map, expected unit")
+                << input_name(input);
+            EXPECT_EQ(error_of<NoteKind>(input, "{\"footnote\":null,\"endnote\":null}"), input == Input::Text
+                    ? "expected value"
+                    : "invalid value: map, expected map with a single key")
+                << input_name(input);
+            EXPECT_EQ(error_of<NoteKind>(input, "{}"), input == Input::Text
+                    ? "expected value"
+                    : "invalid value: map, expected map with a single key")
+                << input_name(input);
+        }
         EXPECT_EQ(read_as<ShapeKind>(Input::Tree, "\"star\""), ShapeKind::Star);
         EXPECT_EQ(read_as<ShapeKind>(Input::Tree, "{\"star\":null}"), ShapeKind::Star);
         EXPECT_NE(error_of<ShapeKind>(Input::Tree, "{\"star\":{}}"), "");

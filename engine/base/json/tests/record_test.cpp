@@ -126,6 +126,14 @@ TEST(RecordRead, AsymmetriesBetweenInputs)
             "invalid value: map, expected map with a single key" },
         { R"({"pos":1,"align":{"left":null,"right":null}})", "expected value at line 1 column 30",
             "invalid value: map, expected map with a single key", "invalid value: map, expected map with a single key" },
+        // The one-key object's value: buffered content also takes an empty object for null,
+        // and nothing else.
+        { R"({"pos":1,"align":{"right":{}}})", "invalid type: map, expected unit at line 1 column 27",
+            "invalid type: map, expected unit", "ok {\"pos\":1.0,\"align\":\"right\"}" },
+        { R"({"pos":1,"align":{"right":{"x":null}}})", "invalid type: map, expected unit at line 1 column 27",
+            "invalid type: map, expected unit", "invalid type: map, expected unit" },
+        { R"({"pos":1,"align":{"right":[]}})", "invalid type: sequence, expected unit at line 1 column 27",
+            "invalid type: sequence, expected unit", "invalid type: sequence, expected unit" },
     };
     for (auto const& c : stops) {
         auto tree = parse_tree(c.text);
@@ -248,6 +256,11 @@ TEST(ExternalUnion, WrittenByNameAndReadFromNameOrOneKeyObject)
         EXPECT_EQ(o.tree, c.message) << c.text;
         EXPECT_EQ(o.content, c.message) << c.text;
     }
+    // A unit variant's value may be an empty object only in buffered content.
+    auto empty = read_all<Shade>(R"({"Auto":{}})");
+    EXPECT_EQ(empty.text, "invalid type: map, expected unit at line 1 column 9");
+    EXPECT_EQ(empty.tree, "invalid type: map, expected unit");
+    EXPECT_EQ(empty.content, "ok \"Auto\"");
     // From text the object must close right after its one value.
     EXPECT_EQ(outcome(from_text<Shade>(R"({"Index":1,"Auto":null})")), "expected value at line 1 column 11");
     EXPECT_EQ(outcome(from_tree<Shade>(Tree::parse(R"({"Index":1,"Auto":null})"))),

@@ -13,18 +13,18 @@ CaptionButtonStrip::CaptionButtonStrip(QWidget* window)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("captionButtons"));
-    struct Spec {
+    struct Look {
         char const* name;
         char const* text;
         char const* tip;
     };
-    static Spec const specs[3] = { { "close", "\u2715", "Close" }, { "minimise", "\u2013", "Minimise" },
+    static Look const looks[3] = { { "close", "\u2715", "Close" }, { "minimise", "\u2013", "Minimise" },
         { "maximise", "\u25A1", "Maximise" } };
     for (int i = 0; i < 3; ++i) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(specs[i].name));
-        button->setText(QString::fromUtf8(specs[i].text));
-        button->setToolTip(QString::fromLatin1(specs[i].tip));
+        button->setObjectName(QString::fromLatin1(looks[i].name));
+        button->setText(QString::fromUtf8(looks[i].text));
+        button->setToolTip(QString::fromLatin1(looks[i].tip));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(kButtonSize, kButtonSize);

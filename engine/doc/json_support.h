@@ -20,32 +20,7 @@ namespace vellomar::json {
 
 // A box reads null as empty and anything else as its value; an empty box is null.
 template <class T>
-struct Codec<doc::Box<T>> {
-    static Result<void> read(Source& in, doc::Box<T>& out, Hints hints = {})
-    {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape == Shape::Null) {
-            VELLOMAR_JSON_TRY(in.read_null());
-            out.reset();
-            return {};
-        }
-        VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
-        T value {};
-        VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
-        out = std::move(value);
-        return {};
-    }
-    template <class Out>
-    static void write(Out& w, doc::Box<T> const& v)
-    {
-        if (v)
-            Codec<T>::write(w, *v);
-        else
-            w.null();
-    }
-};
+struct Codec<doc::Box<T>> : detail::NullableCodec<doc::Box<T>, T, true> { };
 
 }
 

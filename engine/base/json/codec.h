@@ -170,10 +170,15 @@ struct Codec<std::string> {
     static void write(Out& w, std::string const& v) { w.string(v); }
 };
 
-// Null reads as absent; an absent value is written as null where the record writes it.
-template <class T>
-struct Codec<std::optional<T>> {
-    static Result<void> read(Source& in, std::optional<T>& out, Hints hints = {})
+namespace detail {
+
+// The holders that read null as empty and anything else as their value, and write an empty
+// one as null: optional values, owning pointers and the model's boxes. They differ only in
+// whether the value lives apart (and so is charged to the read's memory budget) and in how
+// it is put in.
+template <class Holder, class T, bool HeldApart>
+struct NullableCodec {
+    static Result<void> read(Source& in, Holder& out, Hints hints = {})
     {
         auto shape = in.peek();
         if (!shape)
@@ -183,13 +188,21 @@ struct Codec<std::optional<T>> {
             out.reset();
             return {};
         }
-        T value {};
-        VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
-        out = std::move(value);
+        if constexpr (HeldApart)
+            VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
+        if constexpr (std::is_same_v<Holder, std::unique_ptr<T>>) {
+            auto value = std::make_unique<T>();
+            VELLOMAR_JSON_TRY(Codec<T>::read(in, *value, hints));
+            out = std::move(value);
+        } else {
+            T value {};
+            VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
+            out = std::move(value);
+        }
         return {};
     }
     template <class Out>
-    static void write(Out& w, std::optional<T> const& v)
+    static void write(Out& w, Holder const& v)
     {
         if (v)
             Codec<T>::write(w, *v);
@@ -198,35 +211,16 @@ struct Codec<std::optional<T>> {
     }
 };
 
+}
+
+// Null reads as absent; an absent value is written as null where the record writes it.
+template <class T>
+struct Codec<std::optional<T>> : detail::NullableCodec<std::optional<T>, T, false> { };
+
 // An owning pointer is an optional value held apart, as records that nest through
 // themselves need.
 template <class T>
-struct Codec<std::unique_ptr<T>> {
-    static Result<void> read(Source& in, std::unique_ptr<T>& out, Hints hints = {})
-    {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape == Shape::Null) {
-            VELLOMAR_JSON_TRY(in.read_null());
-            out.reset();
-            return {};
-        }
-        VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
-        auto value = std::make_unique<T>();
-        VELLOMAR_JSON_TRY(Codec<T>::read(in, *value, hints));
-        out = std::move(value);
-        return {};
-    }
-    template <class Out>
-    static void write(Out& w, std::unique_ptr<T> const& v)
-    {
-        if (v)
-            Codec<T>::write(w, *v);
-        else
-            w.null();
-    }
-};
+struct Codec<std::unique_ptr<T>> : detail::NullableCodec<std::unique_ptr<T>, T, true> { };
 
 template <class T>
 struct Codec<std::vector<T>> {

@@ -185,6 +185,16 @@ public:
     {
         if (generation != m_generation)
             return;
+        if (this->building && !this->built) {
+            // The first build settled before it returned (its data was already at hand).
+            // Applied now, the result would become the provider's first value without any
+            // change, so a listener attached right after the build would never hear of it;
+            // applied on the next turn of the event loop, it is a change from loading to the
+            // result like any other. A rebuild needs no such delay: the container reports
+            // its change to the listeners already attached once the rebuild is recorded.
+            deferCompletion(generation, std::move(data), std::move(error));
+            return;
+        }
         AsyncValue<T> next = data ? AsyncValue<T>::data(std::move(*data))
                                   : AsyncValue<T>::error(error).withPrevious(*this->value);
         this->setValue(std::move(next));
@@ -220,6 +230,23 @@ private:
         }
         if (job->core->element)
             static_cast<AsyncElement*>(job->core->element)->complete(job->generation, std::move(data), error);
+    }
+
+    // Queued to the container, so it is dropped with the container; a disposed element or a
+    // newer build drops it too.
+    void deferCompletion(quint64 generation, std::optional<T> data, std::exception_ptr error)
+    {
+        auto result = std::make_shared<std::pair<std::optional<T>, std::exception_ptr>>(std::move(data), std::move(error));
+        std::weak_ptr<AsyncCore> weakCore = m_core;
+        QMetaObject::invokeMethod(
+            &this->container,
+            [weakCore, generation, result] {
+                auto core = weakCore.lock();
+                if (core && core->element)
+                    static_cast<AsyncElement*>(core->element)
+                        ->complete(generation, std::move(result->first), std::move(result->second));
+            },
+            Qt::QueuedConnection);
     }
 
     Build m_build;

@@ -190,4 +190,125 @@ TEST_F(AsyncProviders, AnAsyncProviderWaitingOnAnotherFollowsItsChanges)
     EXPECT_THAT(data, ::testing::ElementsAre(2, 11));
 }
 
+// Builds whose result is at hand before they return: an override with a fixed value, a
+// database answer that came back before its continuation was attached.
+int atHand = 0;
+bool atHandFails = false;
+inline const AsyncProvider<int> atHandProvider("atHandProvider", [](Ref&) -> QCoro::Task<int> {
+    if (atHandFails)
+        throw std::runtime_error("refused at once");
+    co_return atHand;
+});
+
+class SettledAtOnce : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        atHand = 5;
+        atHandFails = false;
+    }
+
+    struct Seen {
+        std::optional<AsyncValue<int>> previous;
+        AsyncValue<int> next;
+    };
+};
+
+TEST_F(SettledAtOnce, TheResultReachesListenersAttachedAfterTheBuild)
+{
+    for (auto fire : { FireImmediately::No, FireImmediately::Yes }) {
+        SCOPED_TRACE(fire == FireImmediately::Yes ? "fire immediately" : "changes only");
+        ProviderContainer container;
+        std::vector<Seen> seen;
+        auto sub = container.listen(
+            atHandProvider,
+            [&](AsyncValue<int> const* previous, AsyncValue<int> const& next) {
+                seen.push_back({ previous ? std::optional(*previous) : std::nullopt, next });
+            },
+            fire);
+        // Until the event loop turns, the provider is loading, whether or not its value was at hand.
+        EXPECT_TRUE(container.read(atHandProvider).isLoading());
+        std::size_t const before = fire == FireImmediately::Yes ? 1u : 0u;
+        ASSERT_EQ(seen.size(), before);
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(seen.size(), before + 1);
+        EXPECT_TRUE(seen.back().next.isData());
+        EXPECT_EQ(seen.back().next.requireValue(), 5);
+        ASSERT_TRUE(seen.back().previous);
+        EXPECT_TRUE(seen.back().previous->isLoading());
+        EXPECT_EQ(container.read(atHandProvider).requireValue(), 5);
+    }
+}
+
+TEST_F(SettledAtOnce, AFailureReachesListenersAndARecoveryReplacesIt)
+{
+    atHandFails = true;
+    ProviderContainer container;
+    std::vector<AsyncValue<int>> seen;
+    auto sub = container.listen(atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const& v) { seen.push_back(v); });
+    EXPECT_TRUE(seen.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].hasError());
+    EXPECT_EQ(seen[0].errorText(), "refused at once");
+
+    // A reload whose value is at hand is reported as soon as it is recorded.
+    atHandFails = false;
+    atHand = 6;
+    container.invalidate(atHandProvider);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(seen.back().isData());
+    EXPECT_EQ(seen.back().requireValue(), 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.back().requireValue(), 6);
+}
+
+QCoro::Task<void> readAtHandInto(ProviderContainer& container, std::optional<int>& out)
+{
+    out = co_await container.readFuture(atHandProvider);
+}
+
+TEST_F(SettledAtOnce, ReadFutureGetsTheResultOnTheNextTurn)
+{
+    ProviderContainer container;
+    std::optional<int> out;
+    auto task = readAtHandInto(container, out);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out, 5);
+}
+
+TEST_F(SettledAtOnce, AResultArrivingAfterItsProviderOrContainerWentIsDropped)
+{
+    {
+        ProviderContainer container;
+        int calls = 0;
+        {
+            auto sub = container.listen(atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const&) { ++calls; });
+        }
+        container.disposeUnused();
+        ASSERT_FALSE(container.exists(atHandProvider));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(container.exists(atHandProvider));
+
+        // A newer build supersedes the result still waiting for the event loop.
+        std::vector<int> data;
+        auto sub = container.listen(atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const& v) {
+            if (v.isData())
+                data.push_back(v.requireValue());
+        });
+        atHand = 7;
+        container.invalidate(atHandProvider);
+        QCoreApplication::processEvents();
+        EXPECT_THAT(data, ::testing::ElementsAre(7));
+    }
+    {
+        auto container = std::make_unique<ProviderContainer>();
+        auto sub = container->listen(atHandProvider, [](AsyncValue<int> const*, AsyncValue<int> const&) { });
+        container.reset();
+        QCoreApplication::processEvents(); // the queued result went with the container
+    }
+}
+
 } // namespace

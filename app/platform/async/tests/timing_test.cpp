@@ -39,10 +39,12 @@ TEST(ManualClockTest, SleepCompletesWhenTimeIsAdvanced)
 {
     ManualClock clock;
     bool woke = false;
-    auto task = [&]() -> QCoro::Task<> {
+    // The coroutine's captures live in the lambda object, so the lambda must outlive it.
+    auto body = [&]() -> QCoro::Task<> {
         co_await clock.sleep(5s);
         woke = true;
-    }();
+    };
+    auto task = body();
     clock.advance(4999ms);
     EXPECT_FALSE(woke);
     clock.advance(1ms);

@@ -1,5 +1,7 @@
 #include "app/core/versioning/version_file_storage.h"
 
+#include "app/platform/prefs/owned_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,10 +10,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tessarin::versioning {
 
@@ -25,38 +23,6 @@ namespace {
         QString const path = QDir(VersionFileStorage::supportDir()).filePath(name);
         QDir().mkpath(path);
         return path;
-    }
-
-    QString errnoText(char const* what, QString const& path)
-    {
-        return QStringLiteral("%1 %2: %3")
-            .arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(errno)));
-    }
-
-    bool writeAll(int fd, QByteArray const& bytes)
-    {
-        char const* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            ssize_t const written = ::write(fd, data, static_cast<size_t>(left));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            data += written;
-            left -= written;
-        }
-        return true;
-    }
-
-    void syncFolder(QString const& dir)
-    {
-        int const fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
     }
 
 } // namespace
@@ -98,24 +64,10 @@ std::expected<QString, QString> VersionFileStorage::writeBlob(QString const& dig
     if (existing.isFile() && existing.size() == bytes.size())
         return path;
 
-    QString const temporary = path + QStringLiteral(".tmp");
-    QByteArray const nativeTemporary = QFile::encodeName(temporary);
-    int const fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return std::unexpected(errnoText("Cannot create", temporary));
-    bool const ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    QString const failure = ok ? QString() : errnoText("Cannot write", temporary);
-    ::close(fd);
-    if (!ok) {
-        ::unlink(nativeTemporary.constData());
-        return std::unexpected(failure);
-    }
-    if (::rename(nativeTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        QString const text = errnoText("Cannot move into place", path);
-        ::unlink(nativeTemporary.constData());
-        return std::unexpected(text);
-    }
-    syncFolder(dir);
+    // Written beside its final name, flushed, renamed over it and the folder flushed: a
+    // crash leaves either no blob or the whole blob, never a part of one.
+    if (auto const written = prefs::writeFileAtomically(path, bytes); !written)
+        return std::unexpected(written.error());
     return path;
 }
 

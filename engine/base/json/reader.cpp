@@ -1,5 +1,6 @@
 #include "engine/base/json/reader.h"
 
+#include "engine/base/hex.h"
 #include "engine/base/json/number_text.h"
 #include "engine/base/json/utf8.h"
 #include "engine/base/limits.h"
@@ -50,17 +51,6 @@ Location location_of(std::string_view text, size_t index)
 }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void append_utf8(std::string& out, uint32_t cp)
 {
@@ -267,7 +257,7 @@ Result<std::string> TextReader::parse_string()
                 for (int i = 0; i < 4; ++i) {
                     if (at_end())
                         return std::unexpected(error_here("EOF while parsing a string"));
-                    int h = hex_value(m_text[m_index++]);
+                    int h = base::hex_digit_value(m_text[m_index++]);
                     if (h < 0)
                         return std::unexpected(error_here("invalid escape"));
                     v = v * 16 + h;

@@ -1,5 +1,6 @@
 #include "engine/doc/props/color.h"
 
+#include "engine/base/hex.h"
 #include "engine/doc/white_space.h"
 
 #include <cmath>
@@ -7,17 +8,6 @@
 namespace vellomar::doc {
 
 namespace {
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Clamps to lo..hi; a NaN becomes `fallback` instead of slipping through the comparisons.
 double clamp_or(double v, double lo, double hi, double fallback)
@@ -64,7 +54,7 @@ std::optional<Rgb> Rgb::parse(std::string_view text)
         return std::nullopt;
     int v[6];
     for (int i = 0; i < 6; ++i)
-        if ((v[i] = hex_digit(text[i])) < 0)
+        if ((v[i] = base::hex_digit_value(text[i])) < 0)
             return std::nullopt;
     return Rgb { uint8_t(v[0] * 16 + v[1]), uint8_t(v[2] * 16 + v[3]), uint8_t(v[4] * 16 + v[5]) };
 }

@@ -5,6 +5,8 @@
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/pos.h"
 #include "engine/doc/root/document_json.h"
+#include "engine/doc/section/num_format.h"
+#include "engine/doc/section/section_enums.h"
 
 namespace vellomar::probe {
 
@@ -50,6 +52,14 @@ void register_types(Registry& registry)
     registry.add<doc::Document>("Document");
     registry.add<doc::Block>("Block");
     registry.add<doc::Part>("Part");
+    registry.add<doc::SectionStart>("SectionStart");
+    registry.add<doc::PageVAlign>("PageVAlign");
+    registry.add<doc::NumFormat>("NumFormat");
+    registry.add<doc::ChapterSep>("ChapterSep");
+    registry.add<doc::NotePos>("NotePos");
+    registry.add<doc::NoteRestart>("NoteRestart");
+    registry.add<doc::LineNumberRestart>("LineNumberRestart");
+    registry.add<doc::DocGridType>("DocGridType");
 }
 
 }

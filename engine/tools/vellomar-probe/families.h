@@ -1,0 +1,20 @@
+#pragma once
+// The probe's smaller command families, each in a file of its own:
+//
+//   vellomar-probe numfmt NAME N | --from-ooxml WORD | --ooxml NAME    (numfmt.cpp)
+
+#include "para.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellomar::probe {
+
+// Runs the family that args[0] names and answers its exit status; nothing when no family
+// here has that name.
+std::optional<int> run_family(std::vector<std::string> const& args, InputReader const& read_input);
+
+int numfmt_main(std::vector<std::string> const& args);
+
+}

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Runs vellomar-probe's number, collation and legacy-input families on a table of inputs and
+# compares what it prints and its exit status.
+# Usage: numbers_probe_test.sh PATH_TO_PROBE
+probe="$1"
+failures=0
+
+# expect STATUS EXPECTED_OUTPUT ARGS...
+expect() {
+    want_status="$1"; want="$2"; shift 2
+    got=$("$probe" "$@" 2>&1 </dev/null)
+    status=$?
+    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
+        echo "FAIL: $*"
+        echo "  want ($want_status): $want"
+        echo "  got  ($status): $got"
+        failures=$((failures + 1))
+    fi
+}
+
+# expect_in STATUS EXPECTED_OUTPUT INPUT ARGS...
+expect_in() {
+    want_status="$1"; want="$2"; input="$3"; shift 3
+    got=$(printf '%s' "$input" | "$probe" "$@" 2>&1)
+    status=$?
+    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
+        echo "FAIL: $* <<< $input"
+        echo "  want ($want_status): $want"
+        echo "  got  ($status): $got"
+        failures=$((failures + 1))
+    fi
+}
+
+expect 0 'MCMXC' numfmt upperRoman 1990
+expect 0 'AA' numfmt upperLetter 27
+expect 0 '27' numfmt decimalEnclosedCircle 27
+expect 0 '一万零一' numfmt chineseCountingThousand 10001
+expect 0 'Twenty-One Thousand' numfmt cardinalText 21000
+expect 0 'decimal' numfmt --from-ooxml upperroman
+expect 0 'lowerRoman' numfmt --from-ooxml lowerRoman
+expect 0 'hex' numfmt --ooxml hex
+expect 1 'error: unknown number format Hex' numfmt Hex 1
+expect 1 'error: not a number from 0 to 4294967295: 4294967296' numfmt decimal 4294967296
+expect 2 'usage: vellomar-probe numfmt NAME N
+       vellomar-probe numfmt --from-ooxml WORD
+       vellomar-probe numfmt --ooxml NAME' numfmt decimal
+expect_in 0 '"justify"' '{"both":null}' json read PageVAlign
+expect_in 1 'error: unknown variant `newPage`, expected one of `page`, `section`, `continuous` at line 1 column 9' '"newPage"' json read LineNumberRestart
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures probe check(s) failed"
+    exit 1
+fi
+echo "all probe checks passed"

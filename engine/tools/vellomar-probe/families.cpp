@@ -2,13 +2,17 @@
 
 namespace vellomar::probe {
 
-std::optional<int> run_family(std::vector<std::string> const& args, InputReader const&)
+std::optional<int> run_family(std::vector<std::string> const& args, InputReader const& read_input)
 {
     if (args.empty())
         return std::nullopt;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "numfmt")
         return numfmt_main(rest);
+    if (args[0] == "collate")
+        return collate_main(rest, read_input);
+    if (args[0] == "number")
+        return number_main(rest);
     return std::nullopt;
 }
 

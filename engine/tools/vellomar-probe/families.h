@@ -2,6 +2,8 @@
 // The probe's smaller command families, each in a file of its own:
 //
 //   vellomar-probe numfmt NAME N | --from-ooxml WORD | --ooxml NAME    (numfmt.cpp)
+//   vellomar-probe collate sort|key|heading ...                          (collate.cpp)
+//   vellomar-probe number parse|format|separator ...                     (collate.cpp)
 
 #include "para.h"
 
@@ -16,5 +18,7 @@ namespace vellomar::probe {
 std::optional<int> run_family(std::vector<std::string> const& args, InputReader const& read_input);
 
 int numfmt_main(std::vector<std::string> const& args);
+int collate_main(std::vector<std::string> const& args, InputReader const& read_input);
+int number_main(std::vector<std::string> const& args);
 
 }

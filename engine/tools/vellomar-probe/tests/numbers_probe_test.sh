@@ -47,6 +47,26 @@ expect 2 'usage: vellomar-probe numfmt NAME N
 expect_in 0 '"justify"' '{"both":null}' json read PageVAlign
 expect_in 1 'error: unknown variant `newPage`, expected one of `page`, `section`, `continuous` at line 1 column 9' '"newPage"' json read LineNumberRestart
 
+expect_in 0 'hrad
+chata
+idea' 'idea
+chata
+hrad' collate sort --lang cs
+expect 0 '1552 1616
+16 0
+æ' collate key Æ
+expect 0 'Ch' collate heading chléb --lang cs-CZ
+expect 0 'C' collate heading chléb
+expect 0 'none' collate heading '   '
+expect 0 '1234.5' number parse '1.234,5' --lang de-DE
+expect 0 'none' number parse '1,23' --lang en
+expect 0 '-7' number parse '− 7'
+expect 0 '1234,50' number format 1234.5 --lang de
+expect 0 '2.67' number format 2.675
+expect 0 '.' number separator de-CH
+expect 0 ',' number separator fr-CA
+expect 0 '.' number separator
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures probe check(s) failed"
     exit 1

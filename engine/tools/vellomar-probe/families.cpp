@@ -13,6 +13,12 @@ std::optional<int> run_family(std::vector<std::string> const& args, InputReader 
         return collate_main(rest, read_input);
     if (args[0] == "number")
         return number_main(rest);
+    if (args[0] == "link")
+        return link_main(rest);
+    if (args[0] == "form")
+        return form_main(rest);
+    if (args[0] == "guard")
+        return guard_main(rest, read_input);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 //   vellomar-probe numfmt NAME N | --from-ooxml WORD | --ooxml NAME    (numfmt.cpp)
 //   vellomar-probe collate sort|key|heading ...                          (collate.cpp)
 //   vellomar-probe number parse|format|separator ...                     (collate.cpp)
+//   vellomar-probe link|form|guard ...                                   (legacy.cpp)
 
 #include "para.h"
 
@@ -20,5 +21,8 @@ std::optional<int> run_family(std::vector<std::string> const& args, InputReader 
 int numfmt_main(std::vector<std::string> const& args);
 int collate_main(std::vector<std::string> const& args, InputReader const& read_input);
 int number_main(std::vector<std::string> const& args);
+int link_main(std::vector<std::string> const& args);
+int form_main(std::vector<std::string> const& args);
+int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -67,6 +67,28 @@ expect 0 '.' number separator de-CH
 expect 0 ',' number separator fr-CA
 expect 0 '.' number separator
 
+expect 0 'doc.html#sec' link target 'HYPERLINK "doc.html#x" \l "#sec"'
+expect 0 'none' link target 'PAGE'
+expect 0 '[["HYPERLINK",false],["a \"b\"",true]]' link args 'HYPERLINK "a \"b\""'
+expect 0 'safe' link safe ' https:page '
+expect 0 'unsafe' link safe 'java	script:x'
+expect 0 '{"kind":"checkBox","name":"C","size":10.0,"checked":false}' form parse '<w:name w:val="C"/><w:checkBox><w:size w:val="20"/><w:default w:val="1"/><w:checked w:val="0"/></w:checkBox>'
+expect 0 '{"kind":"dropDown","name":"","entries":["A&B","x"],"selected":1}' form parse '<w:ddList><w:result w:val="1"/><w:listEntry w:val="A&amp;B"/><w:listEntry w:val="x"/></w:ddList>'
+expect 0 '{"kind":"textInput","name":"","maxLength":null}' form parse '<w:textInput><w:maxLength w:val="0"/></w:textInput>'
+expect 0 'none' form parse '<w:ffData/>'
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+# One central directory header and an end record that declares three entries.
+printf 'PK\001\002' > "$dir/three.zip"
+head -c 42 /dev/zero >> "$dir/three.zip"
+printf 'PK\005\006\000\000\000\000\003\000\003\000\056\000\000\000\000\000\000\000\000\000' >> "$dir/three.zip"
+expect 0 'ok' guard zip "$dir/three.zip"
+expect 1 'error: the package declares 3 entries, more than 2' guard zip "$dir/three.zip" --max 2
+printf 'not a container' > "$dir/plain"
+expect 0 'ok' guard cfb "$dir/plain"
+expect 1 "error: cannot open $dir/missing" guard cfb "$dir/missing"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures probe check(s) failed"
     exit 1

@@ -227,7 +227,7 @@ std::optional<LegacyForm> LegacyForm::parse(std::string_view markup)
     using namespace legacy_form;
     std::string name = value_of(markup, "w:name").value_or("");
     if (auto box = element(markup, "w:checkBox")) {
-        LegacyCheckBox out { std::move(name), std::nullopt, false };
+        LegacyForm::CheckBox out { std::move(name), std::nullopt, false };
         if (auto checked = tag(*box, "w:checked")) {
             auto v = attr_in(*checked);
             out.checked = !v || on_off(*v);
@@ -241,7 +241,7 @@ std::optional<LegacyForm> LegacyForm::parse(std::string_view markup)
         return LegacyForm { std::move(out) };
     }
     if (auto list = element(markup, "w:ddList")) {
-        LegacyDropDown out { std::move(name), {}, 0 };
+        LegacyForm::DropDown out { std::move(name), {}, 0 };
         for (auto entry : tags(*list, "w:listEntry")) {
             if (out.entries.size() == max_entries)
                 break;
@@ -255,7 +255,7 @@ std::optional<LegacyForm> LegacyForm::parse(std::string_view markup)
         return LegacyForm { std::move(out) };
     }
     if (markup.find("<w:textInput") != std::string_view::npos) {
-        LegacyTextInput out { std::move(name), std::nullopt };
+        LegacyForm::TextInput out { std::move(name), std::nullopt };
         if (auto input = element(markup, "w:textInput")) {
             auto length = read_unsigned<uint32_t>(value_of(*input, "w:maxLength"));
             if (length && *length > 0)

@@ -12,28 +12,28 @@
 
 namespace vellomar::doc {
 
-struct LegacyCheckBox {
-    std::string name;
-    std::optional<float> size; // points
-    bool checked = false;
-    bool operator==(LegacyCheckBox const&) const = default;
-};
-
-struct LegacyDropDown {
-    std::string name;
-    std::vector<std::string> entries; // at most max_entries
-    uint64_t selected = 0; // an index into entries
-    bool operator==(LegacyDropDown const&) const = default;
-};
-
-struct LegacyTextInput {
-    std::string name;
-    std::optional<uint32_t> max_length;
-    bool operator==(LegacyTextInput const&) const = default;
-};
-
 struct LegacyForm {
-    using Kind = std::variant<LegacyCheckBox, LegacyDropDown, LegacyTextInput>;
+    struct CheckBox {
+        std::string name;
+        std::optional<float> size; // points
+        bool checked = false;
+        bool operator==(CheckBox const&) const = default;
+    };
+
+    struct DropDown {
+        std::string name;
+        std::vector<std::string> entries; // at most LegacyForm::max_entries
+        uint64_t selected = 0; // an index into entries
+        bool operator==(DropDown const&) const = default;
+    };
+
+    struct TextInput {
+        std::string name;
+        std::optional<uint32_t> max_length;
+        bool operator==(TextInput const&) const = default;
+    };
+
+    using Kind = std::variant<CheckBox, DropDown, TextInput>;
     Kind kind;
     bool operator==(LegacyForm const&) const = default;
 

@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     std::string_view text(reinterpret_cast<char const*>(data), size);
     if (auto form = doc::LegacyForm::parse(text)) {
-        if (auto const* box = std::get_if<doc::LegacyCheckBox>(&form->kind)) {
+        if (auto const* box = std::get_if<doc::LegacyForm::CheckBox>(&form->kind)) {
             require(!box->size || (std::isfinite(*box->size) && *box->size > 0 && *box->size <= 1584),
                 "check-box size out of bounds");
-        } else if (auto const* list = std::get_if<doc::LegacyDropDown>(&form->kind)) {
+        } else if (auto const* list = std::get_if<doc::LegacyForm::DropDown>(&form->kind)) {
             require(list->entries.size() <= doc::LegacyForm::max_entries, "too many entries");
             require(list->selected == 0 || list->selected < list->entries.size(), "selection outside the entries");
-        } else if (auto const* input = std::get_if<doc::LegacyTextInput>(&form->kind)) {
+        } else if (auto const* input = std::get_if<doc::LegacyForm::TextInput>(&form->kind)) {
             require(!input->max_length || *input->max_length > 0, "a zero length limit");
         }
     }

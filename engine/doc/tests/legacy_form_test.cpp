@@ -16,11 +16,11 @@ namespace {
             + "</w:checkBox></w:ffData>";
     }
 
-    LegacyCheckBox box_of(std::string const& markup)
+    LegacyForm::CheckBox box_of(std::string const& markup)
     {
         auto form = LegacyForm::parse(markup);
-        EXPECT_TRUE(form && std::holds_alternative<LegacyCheckBox>(form->kind)) << markup;
-        return form ? std::get<LegacyCheckBox>(form->kind) : LegacyCheckBox {};
+        EXPECT_TRUE(form && std::holds_alternative<LegacyForm::CheckBox>(form->kind)) << markup;
+        return form ? std::get<LegacyForm::CheckBox>(form->kind) : LegacyForm::CheckBox {};
     }
 
     TEST(LegacyForm, CheckBoxStateAndSize)
@@ -64,8 +64,8 @@ namespace {
         auto drop_down = [](std::string_view inner) {
             auto form = LegacyForm::parse(
                 "<w:ffData><w:name w:val='Pick'/><w:ddList>" + std::string(inner) + "</w:ddList></w:ffData>");
-            EXPECT_TRUE(form && std::holds_alternative<LegacyDropDown>(form->kind)) << inner;
-            return form ? std::get<LegacyDropDown>(form->kind) : LegacyDropDown {};
+            EXPECT_TRUE(form && std::holds_alternative<LegacyForm::DropDown>(form->kind)) << inner;
+            return form ? std::get<LegacyForm::DropDown>(form->kind) : LegacyForm::DropDown {};
         };
         std::string three = R"(<w:listEntry w:val="a"/><w:listEntry w:val="b"/><w:listEntry w:val="c"/>)";
         struct Row {
@@ -101,11 +101,11 @@ namespace {
 
     TEST(LegacyForm, TextInputAndOtherMarkup)
     {
-        auto text_input = [](std::string_view markup) -> std::optional<LegacyTextInput> {
+        auto text_input = [](std::string_view markup) -> std::optional<LegacyForm::TextInput> {
             auto form = LegacyForm::parse(markup);
-            if (!form || !std::holds_alternative<LegacyTextInput>(form->kind))
+            if (!form || !std::holds_alternative<LegacyForm::TextInput>(form->kind))
                 return std::nullopt;
-            return std::get<LegacyTextInput>(form->kind);
+            return std::get<LegacyForm::TextInput>(form->kind);
         };
         auto limited = text_input(R"(<w:ffData><w:textInput><w:maxLength w:val="12"/></w:textInput></w:ffData>)");
         ASSERT_TRUE(limited);
@@ -120,7 +120,7 @@ namespace {
 
         auto both = LegacyForm::parse(R"(<w:ddList><w:listEntry w:val="a"/></w:ddList><w:checkBox/>)");
         ASSERT_TRUE(both);
-        EXPECT_TRUE(std::holds_alternative<LegacyCheckBox>(both->kind));
+        EXPECT_TRUE(std::holds_alternative<LegacyForm::CheckBox>(both->kind));
         EXPECT_EQ(LegacyForm::parse(R"(<w:ffData><w:name w:val="x"/></w:ffData>)"), std::nullopt);
         EXPECT_EQ(LegacyForm::parse(""), std::nullopt);
         EXPECT_EQ(LegacyForm::parse(R"(<w:checkBox><w:default w:val="1"/>)"), std::nullopt); // no end tag

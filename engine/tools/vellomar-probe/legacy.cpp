@@ -43,19 +43,19 @@ namespace {
 
     std::string form_json(doc::LegacyForm const& form)
     {
-        if (auto const* box = std::get_if<doc::LegacyCheckBox>(&form.kind)) {
+        if (auto const* box = std::get_if<doc::LegacyForm::CheckBox>(&form.kind)) {
             return "{\"kind\":\"checkBox\",\"name\":" + json_text(box->name)
                 + ",\"size\":" + (box->size ? json::to_compact(*box->size) : "null")
                 + ",\"checked\":" + (box->checked ? "true" : "false") + "}";
         }
-        if (auto const* list = std::get_if<doc::LegacyDropDown>(&form.kind)) {
+        if (auto const* list = std::get_if<doc::LegacyForm::DropDown>(&form.kind)) {
             std::string entries;
             for (auto const& e : list->entries)
                 entries += (entries.empty() ? "" : ",") + json_text(e);
             return "{\"kind\":\"dropDown\",\"name\":" + json_text(list->name) + ",\"entries\":[" + entries
                 + "],\"selected\":" + std::to_string(list->selected) + "}";
         }
-        auto const& input = std::get<doc::LegacyTextInput>(form.kind);
+        auto const& input = std::get<doc::LegacyForm::TextInput>(form.kind);
         return "{\"kind\":\"textInput\",\"name\":" + json_text(input.name)
             + ",\"maxLength\":" + (input.max_length ? std::to_string(*input.max_length) : "null") + "}";
     }

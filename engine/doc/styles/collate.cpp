@@ -4,7 +4,6 @@
 #include "engine/doc/styles/utf8_out.h"
 
 #include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
@@ -36,22 +35,17 @@ namespace {
         return nullptr;
     }
 
-    bool composes(char32_t base, char32_t mark)
-    {
-        for (auto const& p : tables::compositions)
-            if (p.base == base)
-                return p.marks.find(mark) != std::u32string_view::npos;
-        return false;
-    }
-
+    // The composition of a base letter and a following mark, for the listed pairs only; 0 for
+    // any other pair.
     char32_t compose(char32_t base, char32_t mark)
     {
-        UErrorCode status = U_ZERO_ERROR;
-        auto const* nfc = icu::Normalizer2::getNFCInstance(status);
-        if (U_FAILURE(status))
-            return 0;
-        UChar32 c = nfc->composePair(UChar32(base), UChar32(mark));
-        return c < 0 ? 0 : char32_t(c);
+        for (auto const& p : tables::compositions) {
+            if (p.base != base)
+                continue;
+            size_t i = p.marks.find(mark);
+            return i == std::u32string_view::npos ? 0 : p.composed[i];
+        }
+        return 0;
     }
 
     uint32_t saturating_weight(char32_t base, uint32_t step)
@@ -139,13 +133,11 @@ std::string lower_composed(std::string_view text)
     for (int32_t i = 0; i < lower.length();) {
         auto c = char32_t(lower.char32At(i));
         i = lower.moveIndex32(i, 1);
-        if (last != 0 && composes(last, c)) {
-            if (char32_t composed = compose(last, c)) {
-                out.resize(last_at);
-                append_utf8(out, composed);
-                last = composed;
-                continue;
-            }
+        if (char32_t composed = last != 0 ? compose(last, c) : 0) {
+            out.resize(last_at);
+            append_utf8(out, composed);
+            last = composed;
+            continue;
         }
         last_at = out.size();
         append_utf8(out, c);

@@ -136,28 +136,43 @@ inline constexpr std::array<Fold, 94> folds { {
     { U'ž', "z", Caron },
 } };
 
-// A lower-case base letter and the combining marks it composes with.
+// A lower-case base letter, the combining marks it composes with, and what each pair
+// composes to (the Unicode canonical composition), in step with the marks.
 struct Pairs {
     char32_t base;
     std::u32string_view marks;
+    std::u32string_view composed;
 };
 
 inline constexpr std::array<Pairs, 27> compositions { {
-    { U'a', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030A\u030C\u0328" }, { U'b', U"\u0307" },
-    { U'c', U"\u0301\u0302\u0307\u030C\u0327" }, { U'd', U"\u0307\u030C\u0327" },
-    { U'e', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030C\u0327\u0328" }, { U'f', U"\u0307" },
-    { U'g', U"\u0301\u0302\u0304\u0306\u0307\u030C\u0327" }, { U'h', U"\u0302\u0307\u0308\u030C\u0327" },
-    { U'i', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0308\u030C\u0328" }, { U'j', U"\u0302\u030C" },
-    { U'k', U"\u0301\u030C\u0327" }, { U'l', U"\u0301\u030C\u0327" }, { U'm', U"\u0301\u0307" },
-    { U'n', U"\u0300\u0301\u0303\u0307\u030C\u0327" },
-    { U'o', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030B\u030C\u0328" }, { U'p', U"\u0301\u0307" },
-    { U'r', U"\u0301\u0307\u030C\u0327" }, { U's', U"\u0301\u0302\u0307\u030C\u0326\u0327" },
-    { U't', U"\u0307\u0308\u030C\u0326\u0327" },
-    { U'u', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0308\u030A\u030B\u030C\u0328" }, { U'v', U"\u0303" },
-    { U'w', U"\u0300\u0301\u0302\u0307\u0308\u030A" }, { U'x', U"\u0307\u0308" },
-    { U'y', U"\u0300\u0301\u0302\u0303\u0304\u0307\u0308\u030A" }, { U'z', U"\u0301\u0302\u0307\u030C" },
-    { U'\u0435', U"\u0308" }, // е with diaeresis gives ё
-    { U'\u0438', U"\u0306" }, // и with breve gives й
+    { U'a', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030A\u030C\u0328",
+        U"\u00E0\u00E1\u00E2\u00E3\u0101\u0103\u0227\u00E4\u00E5\u01CE\u0105" },
+    { U'b', U"\u0307", U"\u1E03" }, { U'c', U"\u0301\u0302\u0307\u030C\u0327", U"\u0107\u0109\u010B\u010D\u00E7" },
+    { U'd', U"\u0307\u030C\u0327", U"\u1E0B\u010F\u1E11" },
+    { U'e', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030C\u0327\u0328",
+        U"\u00E8\u00E9\u00EA\u1EBD\u0113\u0115\u0117\u00EB\u011B\u0229\u0119" },
+    { U'f', U"\u0307", U"\u1E1F" },
+    { U'g', U"\u0301\u0302\u0304\u0306\u0307\u030C\u0327", U"\u01F5\u011D\u1E21\u011F\u0121\u01E7\u0123" },
+    { U'h', U"\u0302\u0307\u0308\u030C\u0327", U"\u0125\u1E23\u1E27\u021F\u1E29" },
+    { U'i', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0308\u030C\u0328",
+        U"\u00EC\u00ED\u00EE\u0129\u012B\u012D\u00EF\u01D0\u012F" },
+    { U'j', U"\u0302\u030C", U"\u0135\u01F0" }, { U'k', U"\u0301\u030C\u0327", U"\u1E31\u01E9\u0137" },
+    { U'l', U"\u0301\u030C\u0327", U"\u013A\u013E\u013C" }, { U'm', U"\u0301\u0307", U"\u1E3F\u1E41" },
+    { U'n', U"\u0300\u0301\u0303\u0307\u030C\u0327", U"\u01F9\u0144\u00F1\u1E45\u0148\u0146" },
+    { U'o', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030B\u030C\u0328",
+        U"\u00F2\u00F3\u00F4\u00F5\u014D\u014F\u022F\u00F6\u0151\u01D2\u01EB" },
+    { U'p', U"\u0301\u0307", U"\u1E55\u1E57" }, { U'r', U"\u0301\u0307\u030C\u0327", U"\u0155\u1E59\u0159\u0157" },
+    { U's', U"\u0301\u0302\u0307\u030C\u0326\u0327", U"\u015B\u015D\u1E61\u0161\u0219\u015F" },
+    { U't', U"\u0307\u0308\u030C\u0326\u0327", U"\u1E6B\u1E97\u0165\u021B\u0163" },
+    { U'u', U"\u0300\u0301\u0302\u0303\u0304\u0306\u0308\u030A\u030B\u030C\u0328",
+        U"\u00F9\u00FA\u00FB\u0169\u016B\u016D\u00FC\u016F\u0171\u01D4\u0173" },
+    { U'v', U"\u0303", U"\u1E7D" },
+    { U'w', U"\u0300\u0301\u0302\u0307\u0308\u030A", U"\u1E81\u1E83\u0175\u1E87\u1E85\u1E98" },
+    { U'x', U"\u0307\u0308", U"\u1E8B\u1E8D" },
+    { U'y', U"\u0300\u0301\u0302\u0303\u0304\u0307\u0308\u030A", U"\u1EF3\u00FD\u0177\u1EF9\u0233\u1E8F\u00FF\u1E99" },
+    { U'z', U"\u0301\u0302\u0307\u030C", U"\u017A\u1E91\u017C\u017E" },
+    { U'\u0435', U"\u0308", U"\u0451" }, // е with diaeresis gives ё
+    { U'\u0438', U"\u0306", U"\u0439" }, // и with breve gives й
 } };
 
 using Entry = TailoredEntry;

@@ -72,6 +72,9 @@ namespace {
         // A composed letter composes again with a further listed mark; ё comes from е and U+0308.
         EXPECT_EQ(collate::lower_composed("\u0415\u0308"), "ё");
         EXPECT_EQ(collate::lower_composed("I"), "i");
+        EXPECT_EQ(collate::lower_composed("W\u030A A\u0328 \u0418\u0306"), "\u1E98 \u0105 \u0439");
+        // A mark that is not listed for its base stays apart, even where Unicode composes it.
+        EXPECT_EQ(collate::lower_composed("e\u0323 i\u0307"), "e\u0323 i\u0307");
     }
 
     TEST(SortKey, TailoringsPlaceLettersByLanguage)

@@ -4,13 +4,11 @@
 #include "app/core/shell/transient_messages.h"
 #include "app/core/shell/window_frame.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace tessarin::shell::standins {
@@ -64,6 +62,7 @@ PlaceholderPage::PlaceholderPage(ScreenRequest const& request, Describe describe
     : QWidget(parent)
     , m_describe(std::move(describe))
     , m_title(new QLabel)
+    , m_notice(new QLabel(QString::fromLatin1(kNotAvailableText)))
     , m_arguments(new QLabel)
 {
     auto* column = new QVBoxLayout(this);
@@ -77,7 +76,10 @@ PlaceholderPage::PlaceholderPage(ScreenRequest const& request, Describe describe
     m_arguments->setAlignment(Qt::AlignCenter);
     m_arguments->setWordWrap(true);
     m_arguments->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setObjectName(QStringLiteral("placeholderNotice"));
     column->addWidget(m_title);
+    column->addWidget(m_notice);
     column->addWidget(m_arguments);
     column->addStretch();
     show(request);
@@ -97,48 +99,19 @@ void PlaceholderPage::show(ScreenRequest const& request)
     m_arguments->setText(request.argumentsText());
 }
 
-bool RecordingDocumentOpener::isSupportedName(QString const& name)
-{
-    static QStringList const kinds { "pdf", "docx", "doc", "xlsx", "xls", "pptx", "ppt", "png", "jpg", "jpeg", "webp",
-        "gif", "bmp", "md", "markdown", "mdx", "txt", "text", "tex", "latex" };
-    qsizetype const dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return false;
-    return kinds.contains(name.mid(dot + 1).toLower());
-}
-
-QCoro::Task<QList<open_with::OpenResult>> RecordingDocumentOpener::openDroppedFiles(
+QCoro::Task<QList<open_with::OpenResult>> UnavailableDocumentOpener::openDroppedFiles(
     QList<open_with::DocsDroppedFile> files, open_with::DocsTabPolicy policy)
 {
     using open_with::OpenResult;
     m_calls.append({ files, policy });
     QList<OpenResult> results;
     for (auto const& file : files) {
-        QString const name = fileNameOf(file);
         QString const path = file.path.value_or(QString()).trimmed();
-        qCInfo(lcStandins).noquote() << "Opening document" << (path.isEmpty() ? name : path);
+        qCInfo(lcStandins).noquote() << "Cannot open document" << (path.isEmpty() ? fileNameOf(file) : path)
+                                     << "in this build";
         OpenResult result;
-        if (!isSupportedName(name)) {
-            result.message = name + QStringLiteral(": unsupported file type.");
-        } else if (path.isEmpty() && !file.bytes) {
-            result.message = name + QStringLiteral(": the file is empty.");
-        } else if (auto found = m_openTabs.find(path);
-                   found != m_openTabs.end() && policy == open_with::DocsTabPolicy::focusExisting) {
-            result.kind = OpenResult::Kind::FocusedExisting;
-            result.tab = found->second;
-        } else {
-            open_with::DocsTab tab;
-            tab.documentId = QStringLiteral("local-")
-                + QString::fromLatin1(
-                    QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-            tab.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            tab.page = 1;
-            m_openTabs[path] = tab;
-            result.kind = OpenResult::Kind::OpenedNew;
-            result.tab = tab;
-        }
-        result.uid = result.tab.uid;
-        result.page = result.tab.page.value_or(1);
+        result.kind = OpenResult::Kind::OpenFailed;
+        result.message = QString::fromLatin1(kOpeningDocumentsNotAvailableText);
         results.append(result);
     }
     co_return results;
@@ -167,16 +140,24 @@ std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
         return card;
     };
     env->detailPanel = [] {
-        auto* panel = new QLabel(QStringLiteral("Detail panel"));
+        auto* panel = new QLabel(QString::fromLatin1(kPanelStartNotAvailableText));
         panel->setObjectName(QStringLiteral("DetailPanel"));
         panel->setAlignment(Qt::AlignCenter);
+        panel->setWordWrap(true);
         panel->setFixedWidth(320);
         return panel;
     };
-    env->documents = std::make_shared<RecordingDocumentOpener>();
-    env->toggleExplorer = [](QWidget*) { qCInfo(lcStandins) << "File explorer toggled"; };
-    env->openPanelStart = [](QWidget*) { qCInfo(lcStandins) << "Start tab opened in the detail panel"; };
-    env->messages = std::make_shared<WindowMessageBar>();
+    env->documents = std::make_shared<UnavailableDocumentOpener>();
+    auto messages = std::make_shared<WindowMessageBar>();
+    env->messages = messages;
+    // The explorer and the detail panel's start tab come with their areas; until then the
+    // shortcuts that reach them say so instead of doing nothing.
+    env->toggleExplorer = [messages](QWidget* context) {
+        messages->show(context, MessageKind::information, QString::fromLatin1(kExplorerNotAvailableText));
+    };
+    env->openPanelStart = [messages](QWidget* context) {
+        messages->show(context, MessageKind::information, QString::fromLatin1(kPanelStartNotAvailableText));
+    };
     return env;
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/shell/standins/standin_views.h"
 
 #include "app/core/shell/app_destinations.h"
+#include "app/core/shell/shell_providers.h"
 #include "app/core/shell/transient_messages.h"
 #include "app/core/shell/window_frame.h"
 
@@ -120,6 +121,9 @@ QCoro::Task<QList<open_with::OpenResult>> UnavailableDocumentOpener::openDropped
 std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
 {
     auto env = std::make_shared<ShellEnvironment>();
+    env->documents = std::make_shared<UnavailableDocumentOpener>();
+    auto messages = std::make_shared<WindowMessageBar>();
+    env->messages = messages;
     env->screens = std::make_shared<ScreenRegistry>(
         [](ScreenRequest const& request, Describe const& describe) { return new PlaceholderPage(request, describe); });
     for (char const* outside :
@@ -128,8 +132,18 @@ std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
             return new PlaceholderPage(request, describe, PlaceholderPage::Caption::Yes);
         });
     }
-    env->smallCaption = [] { return captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset); };
-    env->topNavigation = [] { return captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset); };
+    // The top bar will hold the global search that quick open focuses; until it does, a
+    // quick-open request says that the search is not there.
+    auto topBar = [messages] {
+        QWidget* bar = captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset);
+        auto* consumer = new state::Consumer(bar);
+        consumer->listen(quickOpenRequestProvider, [bar, messages](int const*, int const&) {
+            messages->show(bar, MessageKind::information, QString::fromLatin1(kQuickOpenNotAvailableText));
+        });
+        return bar;
+    };
+    env->smallCaption = topBar;
+    env->topNavigation = topBar;
     env->leftSideBar = [](router::NavigationShell& shell) { return sideBar(shell); };
     env->bodyWebLayout = [] {
         auto* card = new QFrame;
@@ -147,9 +161,6 @@ std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
         panel->setFixedWidth(320);
         return panel;
     };
-    env->documents = std::make_shared<UnavailableDocumentOpener>();
-    auto messages = std::make_shared<WindowMessageBar>();
-    env->messages = messages;
     // The explorer and the detail panel's start tab come with their areas; until then the
     // shortcuts that reach them say so instead of doing nothing.
     env->toggleExplorer = [messages](QWidget* context) {

@@ -22,6 +22,7 @@ inline constexpr char kNotAvailableText[] = "This page is not available in this 
 inline constexpr char kOpeningDocumentsNotAvailableText[] = "Opening documents is not available in this build.";
 inline constexpr char kExplorerNotAvailableText[] = "The file explorer is not available in this build.";
 inline constexpr char kPanelStartNotAvailableText[] = "The detail panel is not available in this build.";
+inline constexpr char kQuickOpenNotAvailableText[] = "Search is not available in this build.";
 
 // A page that says it is not available yet, names its screen and arguments, and follows
 // its route in place.

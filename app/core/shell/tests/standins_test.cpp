@@ -76,6 +76,10 @@ TEST(StandinsTest, PlaceholderPagesAndShellActionsSayTheyAreNotThereYet)
     environment->openPanelStart(&root);
     EXPECT_EQ(
         shell::WindowMessageBar::shownText(&root), QStringLiteral("The detail panel is not available in this build."));
+    // Quick open would focus the top bar's search.
+    container->notifier(shell::quickOpenRequestProvider).fire();
+    QApplication::processEvents();
+    EXPECT_EQ(shell::WindowMessageBar::shownText(&root), QStringLiteral("Search is not available in this build."));
 }
 
 }

@@ -46,9 +46,10 @@ namespace {
             qCWarning(lcStartup).noquote() << package.error();
             return;
         }
-        qCInfo(lcStartup).noquote() << QStringLiteral("Package: %1 %2 (%3)")
-                                           .arg(
-                                               (*package)->packageName(), (*package)->version(), (*package)->appName());
+        services::PackageInformation const& info = **package;
+        QString const text
+            = QStringLiteral("Package: %1 %2 (%3)").arg(info.packageName(), info.version(), info.appName());
+        qCInfo(lcStartup).noquote() << text;
     }
 }
 

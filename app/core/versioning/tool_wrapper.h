@@ -1,4 +1,5 @@
 #pragma once
+// The wrapper that records a version of every file the assistant's tools change.
 
 #include "app/core/versioning/agent_tool.h"
 #include "app/core/versioning/version_files.h"

@@ -11,6 +11,7 @@
 // "error: MESSAGE" on standard error and exit with status 1; usage mistakes exit with 2.
 
 #include "doc.h"
+#include "geom.h"
 #include "para.h"
 #include "registry.h"
 
@@ -193,6 +194,14 @@ int main(int argc, char** argv)
         return probe::para_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (!args.empty() && args[0] == "doc")
         return probe::doc_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (!args.empty() && args[0] == "picture")
+        return probe::picture_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (!args.empty() && args[0] == "region")
+        return probe::region_main(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "paper")
+        return probe::paper_main(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "spin")
+        return probe::spin_main(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args.size() < 2 || args[0] != "json")
         return usage();
     std::string command = args[1];

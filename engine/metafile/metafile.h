@@ -4,8 +4,10 @@
 //   bytes.h      bounded little-endian reads and point lists
 //   dib.h        the bitmaps metafile records carry
 //   canvas.h     the device-context-like playback canvas
+//   picture.h    parse, size, the WMF and EMF players, placement and text layout
 
 #include "engine/metafile/bytes.h"
 #include "engine/metafile/canvas.h"
 #include "engine/metafile/dib.h"
 #include "engine/metafile/path_geom.h"
+#include "engine/metafile/picture.h"

@@ -12,6 +12,7 @@
 
 #include "doc.h"
 #include "geom.h"
+#include "metafile.h"
 #include "para.h"
 #include "registry.h"
 
@@ -202,6 +203,10 @@ int main(int argc, char** argv)
         return probe::paper_main(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "spin")
         return probe::spin_main(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "dib")
+        return probe::dib_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (!args.empty() && args[0] == "metafile")
+        return probe::metafile_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (args.size() < 2 || args[0] != "json")
         return usage();
     std::string command = args[1];

@@ -30,6 +30,19 @@ expect 1 'none' paper B4
 expect 0 '100 50' spin extent 0 1 0 0 0 100 50
 expect 2 "$("$probe" spin 2>&1)" spin nope
 
+hostile="$pictures/../metafile/hostile"
+dib=2800000003000000010000000100010000000000000000000000000000000000020000000000000000000000ffffff00a0000000
+expect 0 '3 x 1 checksum=1d23fd37cd0852d0 rop=8800C6 transparent=2' dib decode "$dib" --rop 0x8800C6
+expect 1 'refused' dib decode 00112233
+expect 0 'cubic 10 5.522847498307933 5.522847498307934 10 6.123233995736766e-16 10' metafile arc 0 0 10 10 0 1.5707963267948966
+expect 0 'size 72 36
+paths 1
+pixels 0
+texts 0' metafile parse "$hostile/h13_zero_units.wmf"
+expect 0 '72 36' metafile size "$hostile/h13_zero_units.wmf"
+expect 1 'error NotMetafile' metafile parse "$hostile/h1_emf_43_bytes.emf"
+expect 1 'error NoRecords' metafile size "$hostile/h3_record_2_words.wmf"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -104,6 +104,8 @@ TEST(Dib, Refusals)
     core.size = 12;
     Dib huge { 8000, 5001, 1 };
     Dib int_min { 1, INT32_MIN, 1 };
+    std::vector<uint8_t> cut_fields = Dib { 1, 1, 32, 3 }.bytes();
+    cut_fields.resize(48);
     std::vector<Case> const cases {
         { "run-length compression", Dib { 2, 2, 8, 1 }.bytes(), 64 },
         { "JPEG compression", Dib { 2, 2, 24, 4 }.bytes(), 64 },
@@ -116,8 +118,7 @@ TEST(Dib, Refusals)
         { "height INT32_MIN", int_min.bytes(), 64 },
         { "short pixel data", Dib { 3, 2, 24 }.bytes(), 23 },
         { "short colour table", Dib { 2, 1, 8, 0, 4, 40, { 0, 0 } }.bytes(), 4 },
-        { "bit fields cut short", std::vector<uint8_t>(Dib { 1, 1, 32, 3 }.bytes().begin(),
-                                      Dib { 1, 1, 32, 3 }.bytes().begin() + 48), 4 },
+        { "bit fields cut short", cut_fields, 4 },
         { "fewer than 36 bytes", std::vector<uint8_t>(20, 0), 64 },
     };
     for (auto const& c : cases) {

@@ -430,3 +430,24 @@ TEST(Place, TextLayout)
 
 }
 }
+
+namespace vellomar::metafile {
+namespace {
+
+    TEST(Build, FlatDrawingPlacesToNothing)
+    {
+        // No frame and no bounds: the picture's box is what was drawn, here a horizontal
+        // line, so its height is 0 and placing it gives nothing.
+        MetafileBuilder b;
+        b.emf_header({ 0, 0, 0, 0 }, { 0, 0, 0, 0 });
+        b.emf(27, { 0, 5 }).emf(54, { 40, 5 }).emf_end();
+        auto const p = parse(b.bytes);
+        ASSERT_TRUE(p);
+        EXPECT_FLOAT_EQ(p->width, 40);
+        EXPECT_EQ(p->height, 0);
+        EXPECT_EQ(p->items.size(), 1u);
+        EXPECT_TRUE(p->place({ 0, 0, 100, 100 }, {}).empty());
+    }
+
+}
+}

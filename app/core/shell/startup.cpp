@@ -7,7 +7,7 @@
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
 #include "app/core/storage/database_provider.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/core/versioning/version_providers.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/preferences_store.h"

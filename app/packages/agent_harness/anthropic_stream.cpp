@@ -2,7 +2,6 @@
 
 #include "app/packages/agent_harness/json_access.h"
 #include "app/packages/agent_harness/json_repair.h"
-#include "app/packages/agent_harness/pipeline.h"
 #include "app/packages/agent_harness/provider_errors.h"
 
 namespace tessarin::agent_harness {
@@ -266,51 +265,44 @@ void AnthropicStreamReader::finish(bool cancelled)
 
 namespace {
 
-struct AnthropicStreamSession : std::enable_shared_from_this<AnthropicStreamSession> {
-    Model model;
-    Context context;
-    AnthropicOptions options;
-    AssistantMessageEventStreamPtr stream;
-    std::shared_ptr<ProviderStreamState> state;
-    ProviderHttpClientPtr client;
-
-    QCoro::Task<void> run()
+class AnthropicWire final : public ProviderWire {
+public:
+    AnthropicWire(Model model, AnthropicOptions options)
+        : m_model(std::move(model))
+        , m_options(std::move(options))
     {
-        auto self = shared_from_this();
-        if (!options.apiKey)
-            throw StateError(QStringLiteral("No API key for provider: ") + model.provider);
-        Json body = anthropic::buildParams(model, context, options);
-        body = co_await applyPayloadHook(std::move(body), model, options.payloadHook);
-        if (options.cancelToken)
-            options.cancelToken->throwIfCancelled();
-        ProviderRequest request;
-        request.url = anthropic::endpointUrl(model);
-        request.headers = anthropic::buildHeaders(model, context, options, *options.apiKey);
-        request.body = QByteArray::fromStdString(body.dump());
-        auto reply = co_await startProviderResponse(stream, state, client, std::move(request), options.cancelToken);
-
-        AnthropicStreamReader reader(*stream, *state);
-        auto events = createSseIterator(reply, options.cancelToken);
-        while (co_await events->moveNext())
-            reader.handleEvent(events->current());
-        reader.finish(options.cancelToken && options.cancelToken->isCancelled());
     }
+
+    QUrl endpointUrl() const override { return anthropic::endpointUrl(m_model); }
+    ProviderHeaders buildHeaders(Context const& context) const override
+    {
+        if (!m_options.apiKey)
+            throw StateError(QStringLiteral("No API key for provider: ") + m_model.provider);
+        return anthropic::buildHeaders(m_model, context, m_options, *m_options.apiKey);
+    }
+    Json buildParams(Context const& context) const override { return anthropic::buildParams(m_model, context, m_options); }
+    std::unique_ptr<WireStreamReader> makeReader(AssistantMessageEventStream& stream,
+        ProviderStreamState& state) const override
+    {
+        return std::make_unique<AnthropicStreamReader>(stream, state);
+    }
+
+private:
+    Model m_model;
+    AnthropicOptions m_options;
 };
 
 } // namespace
 
 AssistantMessageEventStreamPtr streamAnthropic(Model model, Context context, AnthropicOptions options)
 {
-    auto session = std::make_shared<AnthropicStreamSession>();
-    session->stream = makeAssistantMessageEventStream();
-    session->state = std::make_shared<ProviderStreamState>(model);
-    session->model = std::move(model);
-    session->context = std::move(context);
-    session->options = std::move(options);
-    session->client = sharedProviderHttpClient();
-    auto stream = session->stream;
-    runProviderStream(stream, session->state, session->options.cancelToken, [session]() { return session->run(); });
-    return stream;
+    WireCall call;
+    call.model = model;
+    call.context = std::move(context);
+    call.cancelToken = options.cancelToken;
+    call.payloadHook = options.payloadHook;
+    call.runtime = options.runtime;
+    return streamOverWire(std::make_shared<AnthropicWire>(std::move(model), std::move(options)), std::move(call));
 }
 
 } // namespace tessarin::agent_harness

@@ -1,11 +1,11 @@
 #include "app/packages/agent_harness/conn_trace.h"
 
 #include "app/packages/agent_harness/http_client.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QUrlQuery>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -43,18 +43,6 @@ std::optional<QString> envPath(char const* name)
     if (value.trimmed().isEmpty())
         return std::nullopt;
     return QString::fromLocal8Bit(value);
-}
-
-bool isSecretParameter(QString const& name)
-{
-    static QStringList const secrets { "key", "apikey", "token", "accesstoken", "signature", "sig", "secret",
-        "clientsecret", "auth", "oauthtoken", "password" };
-    QString folded;
-    for (QChar c : name.toLower()) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            folded += c;
-    }
-    return secrets.contains(folded);
 }
 
 // Traces requests whose body is in memory, which is every request of the pipeline.
@@ -157,7 +145,7 @@ void ConnTrace::emitEvent(Json const& fields)
 void ConnTrace::requestStart(int seq, QByteArray const& method, QUrl const& url)
 {
     emitEvent({ { "event", "request_start" }, { "seq", seq }, { "method", method.toStdString() },
-        { "url", redactUrlForLog(url).toStdString() }, { "fresh", nullptr } });
+        { "url", values::redactUrl(url).toStdString() }, { "fresh", nullptr } });
 }
 
 void ConnTrace::firstByte(int seq, double wallSec)
@@ -213,34 +201,10 @@ void ConnTrace::payloadSnapshot(QByteArray const& body, ProviderHeaders const& h
     Json snapshot = Json::object();
     snapshot["capturedAtSec"] = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     snapshot["method"] = method.toStdString();
-    snapshot["url"] = redactUrlForSnapshot(url).toStdString();
+    snapshot["url"] = values::redactUrl(url, values::UrlQuery::SecretsMasked).toStdString();
     snapshot["headers"] = headerJson;
     snapshot["body"] = QString::fromUtf8(body).toStdString();
     writeFile(*m_payloadSnapshotPath, QByteArray::fromStdString(snapshot.dump()), false);
-}
-
-QString ConnTrace::redactUrlForLog(QUrl const& url)
-{
-    if (!url.isValid())
-        return url.toString(QUrl::RemoveUserInfo);
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
-QString ConnTrace::redactUrlForSnapshot(QUrl const& url)
-{
-    if (!url.isValid() || !url.hasQuery())
-        return url.toString(QUrl::RemoveUserInfo);
-    QUrlQuery query(url);
-    QUrlQuery redacted;
-    for (auto const& [name, value] : query.queryItems(QUrl::FullyEncoded)) {
-        QString const decodedName = QUrl::fromPercentEncoding(name.toUtf8());
-        if (redacted.hasQueryItem(name))
-            continue;
-        redacted.addQueryItem(name, isSecretParameter(decodedName) ? QStringLiteral("**redacted**") : value);
-    }
-    QUrl copy = url;
-    copy.setQuery(redacted);
-    return copy.toString(QUrl::RemoveUserInfo);
 }
 
 } // namespace tessarin::agent_harness

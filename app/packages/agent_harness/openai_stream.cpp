@@ -1,9 +1,9 @@
 #include "app/packages/agent_harness/openai_stream.h"
 
-#include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/json_access.h"
 #include "app/packages/agent_harness/json_repair.h"
 #include "app/packages/agent_harness/provider_errors.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +41,7 @@ qsizetype partialTagTail(QStringView text)
 // query) are not.
 QString shownBaseUrl(QString const& baseUrl)
 {
-    return ConnTrace::redactUrlForSnapshot(QUrl(baseUrl));
+    return values::redactUrl(QUrl(baseUrl), values::UrlQuery::SecretsMasked);
 }
 
 } // namespace
@@ -381,6 +381,7 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
 
 void OpenAIStreamReader::finish(bool cancelled)
 {
+    endOfEvents();
     drainThinkTagBuffer(true);
     auto const blocks = m_state.blocks;
     for (auto const& block : blocks)

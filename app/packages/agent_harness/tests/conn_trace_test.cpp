@@ -26,15 +26,6 @@ TEST(ConnTrace, FlagValues)
         EXPECT_EQ(isTrueFlag(c.value), c.on) << c.value;
 }
 
-TEST(ConnTrace, UrlRedaction)
-{
-    QUrl const url("https://user:secret@api.example.com/v1/chat?api_key=K&Access-Token=T&model=m&sig=S");
-    EXPECT_EQ(ConnTrace::redactUrlForLog(url), QStringLiteral("https://api.example.com/v1/chat"));
-    EXPECT_EQ(ConnTrace::redactUrlForSnapshot(url),
-        QStringLiteral("https://api.example.com/v1/chat?api_key=**redacted**&Access-Token=**redacted**&model=m&sig=**redacted**"));
-    EXPECT_EQ(ConnTrace::redactUrlForSnapshot(QUrl("https://api.example.com/v1")), QStringLiteral("https://api.example.com/v1"));
-}
-
 class TracedRequests : public ::testing::Test {
 protected:
     void SetUp() override

@@ -66,6 +66,8 @@ private:
     void handleMessageDelta(Json const& data);
     void applyUsage(Json const& usage, bool atStart);
     StreamingBlock* blockAt(Json const& data) const;
+    template<typename Block>
+    QString joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece);
 
     AssistantMessageEventStream& m_stream;
     ProviderStreamState& m_state;

@@ -2,6 +2,7 @@
 
 #include "app/packages/agent_harness/json_access.h"
 #include "app/packages/agent_harness/json_repair.h"
+#include "app/packages/agent_harness/json_text.h"
 #include "app/packages/agent_harness/provider_errors.h"
 
 namespace tessarin::agent_harness {
@@ -76,7 +77,7 @@ std::optional<QString> AnthropicStreamReader::eventName(ServerSentEvent const& e
 Json AnthropicStreamReader::parseEvent(ServerSentEvent const& event)
 {
     try {
-        Json data = parseJsonWithRepair(event.data);
+        Json data = parseJsonWithRepair(event.data, LoneSurrogates::Keep);
         if (!data.is_object())
             throw FormatError(QStringLiteral("SSE data is not a JSON object"));
         return data;
@@ -143,8 +144,10 @@ void AnthropicStreamReader::handleContentBlockStart(Json const& data)
         kind = EventKind::ThinkingStart;
     } else if (type == "tool_use") {
         std::optional<Json> input;
-        if (auto const* object = objectField(*content, "input"))
+        if (auto const* object = objectField(*content, "input")) {
             input = *object;
+            replaceLoneSurrogates(*input);
+        }
         block = std::make_shared<ToolCallStreamingBlock>(optionalText(*content, "id").value_or(QString()),
             optionalText(*content, "name").value_or(QString()), std::nullopt, std::nullopt, std::move(input));
         kind = EventKind::ToolCallStart;
@@ -174,13 +177,15 @@ void AnthropicStreamReader::handleContentBlockDelta(Json const& data)
     auto const type = delta->value("type", Json());
     if (type == "text_delta") {
         if (auto* text = dynamic_cast<TextStreamingBlock*>(block)) {
-            QString const piece = optionalText(*delta, "text").value_or(QString());
+            QString const piece = joinedAcrossBlocks<TextStreamingBlock>(text, text->text,
+                optionalText(*delta, "text").value_or(QString()));
             text->text.append(piece);
             m_state.push(m_stream, EventKind::TextDelta, piece);
         }
     } else if (type == "thinking_delta") {
         if (auto* thinking = dynamic_cast<ThinkingStreamingBlock*>(block)) {
-            QString const piece = optionalText(*delta, "thinking").value_or(QString());
+            QString const piece = joinedAcrossBlocks<ThinkingStreamingBlock>(thinking, thinking->text,
+                optionalText(*delta, "thinking").value_or(QString()));
             thinking->text.append(piece);
             m_state.push(m_stream, EventKind::ThinkingDelta, piece);
         }
@@ -194,6 +199,24 @@ void AnthropicStreamReader::handleContentBlockDelta(Json const& data)
         if (auto* thinking = dynamic_cast<ThinkingStreamingBlock*>(block))
             thinking->signature += optionalText(*delta, "signature").value_or(QString());
     }
+}
+
+template<typename Block>
+QString AnthropicStreamReader::joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece)
+{
+    // A server that cuts the answer by UTF-16 units may end one block with the first half of
+    // a character and start the next block of the same kind with the second. The second
+    // half goes to the first block, where it completes the character.
+    if (!buffer.isEmpty() || piece.isEmpty() || !piece.front().isLowSurrogate())
+        return piece;
+    auto self = std::find_if(m_state.blocks.begin(), m_state.blocks.end(), [&](auto const& b) { return b.get() == block; });
+    if (self == m_state.blocks.begin() || self == m_state.blocks.end())
+        return piece;
+    auto* previous = dynamic_cast<Block*>(std::prev(self)->get());
+    if (!previous || previous->text.isEmpty() || !previous->text.text().back().isHighSurrogate())
+        return piece;
+    previous->text.append(QStringView(piece).left(1));
+    return piece.mid(1);
 }
 
 void AnthropicStreamReader::handleContentBlockStop(Json const& data)

@@ -35,6 +35,7 @@ public:
         m_finished = true;
     }
     bool aborted() const { return m_aborted; }
+    qsizetype unreadBytes() const { return m_body.size(); }
 
     void respond(int status, HeaderList headers = {})
     {

@@ -91,6 +91,52 @@ TEST_F(Pipeline, LateAnswerOfAStalledAttemptIsAdopted)
     EXPECT_EQ(sleeps, (std::vector<milliseconds> { milliseconds(1000) }));
 }
 
+TEST_F(Pipeline, TheBackOffSleepEndsWhenALateAnswerIsAdopted)
+{
+    // A sleep left running after the adoption would outlive the request (and leak when the
+    // program ends first).
+    std::vector<CancelTokenPtr> sleepTokens;
+    runtime->sleeper = [&sleepTokens](milliseconds, CancelTokenPtr token) -> QCoro::Task<bool> {
+        sleepTokens.push_back(token);
+        co_return co_await timerSleep(milliseconds(10'000), token);
+    };
+    auto const events = runOpenAI([](FakeReply& r, ProviderRequest const&, int) { serveStream(r, kHello, 75); });
+    EXPECT_EQ(events.back().kind, EventKind::Done) << errorOf(events).toStdString();
+    ASSERT_EQ(sleepTokens.size(), 1u);
+    ASSERT_TRUE(sleepTokens[0]);
+    EXPECT_TRUE(waitUntil([&] { return sleepTokens[0]->isCancelled(); }, 1000));
+}
+
+TEST_F(Pipeline, AnAnswerServedAtOnceIsDecodedAsItIsTaken)
+{
+    // Thousands of chunks in one piece: the reading waits for the caller instead of
+    // decoding every chunk and queueing every event first.
+    QByteArray body;
+    for (int i = 0; i < 5000; ++i)
+        body += "data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n\n";
+    body += kHello;
+    client = std::make_shared<FakeClient>([body](FakeReply& r, ProviderRequest const&, int) { serveStream(r, body); });
+    OpenAICompletionsOptions options;
+    options.runtime = runtimeOf(client);
+    auto stream = streamOpenAICompletions(fixtureModel(WireApi::OpenAI), {}, options);
+    std::size_t events = 0;
+    std::size_t largestBacklog = 0;
+    qsizetype largestUnread = 0;
+    bool closed = false;
+    stream->listen(
+        [&](AssistantMessageEvent const&) {
+            ++events;
+            largestBacklog = std::max(largestBacklog, stream->backlog());
+            if (!client->replies.empty())
+                largestUnread = std::max(largestUnread, client->replies[0]->unreadBytes());
+        },
+        [&] { closed = true; });
+    ASSERT_TRUE(waitUntil([&] { return closed; }, 10'000));
+    EXPECT_GT(events, 5000u);
+    EXPECT_LT(largestBacklog, 1000u) << "events wait for the caller in bounded numbers";
+    EXPECT_GT(largestUnread, body.size() / 2) << "the body is decoded as the events are taken";
+}
+
 TEST_F(Pipeline, ThreeStallsEndWithTheThirdTimeout)
 {
     auto const events = runOpenAI([](FakeReply&, ProviderRequest const&, int) {});

@@ -142,7 +142,6 @@ ProviderReplyPtr QtProviderHttpClient::send(ProviderRequest const& request)
     QNetworkReply* reply = request.body.isEmpty() && request.method == "GET"
         ? m_manager->get(r)
         : m_manager->sendCustomRequest(r, request.method, request.body);
-    reply->setReadBufferSize(kReadAheadBytes);
     return adoptReply(new QtProviderReply(reply, request.url));
 }
 

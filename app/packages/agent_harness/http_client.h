@@ -71,12 +71,9 @@ public:
 using ProviderHttpClientPtr = std::shared_ptr<ProviderHttpClient>;
 
 // The platform client: QtNetwork with redirects switched off (the pipeline follows
-// same-origin redirects itself, so a key never travels to another origin). QtNetwork holds
-// at most kReadAheadBytes of a body that is not read yet; the rest waits in the connection.
+// same-origin redirects itself, so a key never travels to another origin).
 class QtProviderHttpClient final : public ProviderHttpClient {
 public:
-    static constexpr qint64 kReadAheadBytes = 1024 * 1024;
-
     QtProviderHttpClient();
     ~QtProviderHttpClient() override;
     ProviderReplyPtr send(ProviderRequest const& request) override;

@@ -3,7 +3,8 @@
 // The events of a streamed answer under the idle watchdog: every moveNext waits at most the
 // idle timeout for the next event; keep-alive comments do not count as events. The body is
 // decoded as the events are pulled, a bounded piece at a time, so an answer that arrives
-// faster than it is read waits in the connection, not as decoded events in memory.
+// faster than it is read waits as the bytes received, not as decoded events (which take
+// many times the room).
 
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/http_client.h"

@@ -45,17 +45,19 @@ std::optional<QString> envPath(char const* name)
     return QString::fromLocal8Bit(value);
 }
 
-// Traces requests whose body is in memory, which is every request of the pipeline.
+// Traces requests whose body is in memory, which is every request of the pipeline, into the
+// trace that made the client (which outlives it).
 class TracedProviderClient final : public ProviderHttpClient {
 public:
-    explicit TracedProviderClient(ProviderHttpClientPtr inner)
-        : m_inner(std::move(inner))
+    TracedProviderClient(ConnTrace& trace, ProviderHttpClientPtr inner)
+        : m_trace(trace)
+        , m_inner(std::move(inner))
     {
     }
 
     ProviderReplyPtr send(ProviderRequest const& request) override
     {
-        auto& trace = ConnTrace::instance();
+        auto& trace = m_trace;
         int const seq = trace.nextSeq();
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
@@ -63,26 +65,27 @@ public:
         trace.payloadSnapshot(request.body, request.headers, request.method, request.url);
         auto reply = m_inner->send(request);
         auto* r = reply.get();
-        QObject::connect(r, &ProviderReply::headersReady, r, [r, seq, timer] {
-            auto& t = ConnTrace::instance();
+        QObject::connect(r, &ProviderReply::headersReady, r, [&trace, r, seq, timer] {
+            auto& t = trace;
             t.firstByte(seq, double(timer->elapsed()) / 1000.0);
             t.requestDone(seq, r->statusCode());
         });
-        QObject::connect(r, &ProviderReply::finished, r, [r] {
+        QObject::connect(r, &ProviderReply::finished, r, [&trace, r] {
             auto const failure = r->failure();
             if (!failure)
                 return;
             // The local port of a connection is not known here, so a failure cannot be
             // blamed on a stale pooled socket.
             if (r->headersReceived())
-                ConnTrace::instance().streamError(*failure);
+                trace.streamError(*failure);
             else
-                ConnTrace::instance().connectFailed(*failure);
+                trace.connectFailed(*failure);
         });
         return reply;
     }
 
 private:
+    ConnTrace& m_trace;
     ProviderHttpClientPtr m_inner;
 };
 
@@ -119,16 +122,11 @@ void ConnTrace::enable()
                                << *m_payloadSnapshotPath;
 }
 
-void ConnTrace::resetForTesting()
-{
-    *this = ConnTrace();
-}
-
 std::shared_ptr<ProviderHttpClient> ConnTrace::tracedClient(std::shared_ptr<ProviderHttpClient> inner)
 {
     if (!m_enabled)
         return nullptr;
-    return std::make_shared<TracedProviderClient>(std::move(inner));
+    return std::make_shared<TracedProviderClient>(*this, std::move(inner));
 }
 
 void ConnTrace::emitEvent(Json const& fields)

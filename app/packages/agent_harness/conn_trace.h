@@ -42,9 +42,6 @@ public:
     void retry(int attempt, double delaySec, QString const& reason);
     void payloadSnapshot(QByteArray const& body, ProviderHeaders const& headers, QByteArray const& method, QUrl const& url);
 
-    // Returns tracing to its start state (tests only).
-    void resetForTesting();
-
 private:
     bool m_enabled = false;
     bool m_configured = false;

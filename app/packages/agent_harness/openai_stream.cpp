@@ -383,7 +383,10 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
 
     if (!block) {
         if (index) {
-            if (auto it = m_toolCallsByIndex.find(*index); it != m_toolCallsByIndex.end())
+            // Some endpoints give every call the same index; a different id under a known
+            // index is another call.
+            if (auto it = m_toolCallsByIndex.find(*index);
+                it != m_toolCallsByIndex.end() && !(id && !it->second->id.isEmpty() && it->second->id != *id))
                 block = it->second;
         }
         if (!block && id) {
@@ -401,8 +404,10 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
             m_state.push(m_stream, EventKind::ToolCallStart);
         }
     }
-    if (index && !block->streamIndex) {
-        block->streamIndex = index;
+    if (index) {
+        // Later elements with this index belong to the newest call that came with it.
+        if (!block->streamIndex)
+            block->streamIndex = index;
         m_toolCallsByIndex[*index] = block;
     }
     if (id)

@@ -8,7 +8,7 @@
 #include "app/core/shell/theme_mode.h"
 #include "app/core/storage/database_provider.h"
 #include "app/core/versioning/version_providers.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/preferences_store.h"
 #include "app/platform/services/platform_services.h"

@@ -1,4 +1,4 @@
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/platform/services/platform_services.h"
 #include "shell_test_support.h"
 

@@ -1,6 +1,9 @@
 #include "app/packages/agent_harness/json_repair.h"
 
 #include "app/packages/agent_harness/provider_errors.h"
+#include "app/platform/values/json.h"
+
+#include <limits>
 
 namespace tessarin::agent_harness {
 
@@ -66,24 +69,11 @@ QString repairJson(QStringView text)
 
 Json parseJsonStrict(QByteArrayView utf8)
 {
-    int depth = 0;
-    bool tooDeep = false;
-    Json::parser_callback_t limit = [&](int d, Json::parse_event_t event, Json&) {
-        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-            depth = d;
-            if (d >= kMaxDepth)
-                tooDeep = true;
-        }
-        return !tooDeep;
-    };
-    try {
-        Json value = Json::parse(utf8.begin(), utf8.end(), limit);
-        if (tooDeep)
-            throw FormatError(QStringLiteral("JSON nests deeper than %1 levels").arg(kMaxDepth));
-        return value;
-    } catch (Json::exception const& e) {
-        throw FormatError(QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
-    }
+    // Sizes are bounded where the bytes arrive (the transport and the stream reader).
+    auto value = values::parseJson(utf8, { .maxBytes = std::numeric_limits<qsizetype>::max(), .maxDepth = kMaxDepth });
+    if (!value)
+        throw FormatError(QStringLiteral("FormatException: ") + value.error());
+    return std::move(*value);
 }
 
 Json parseJsonStrict(QStringView text)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -122,7 +123,7 @@ namespace {
         // At most one byte past the cap, so a file that grows while it is read cannot exhaust
         // memory and still shows that it is too large.
         QByteArray bytes;
-        qint64 const cap = maxBytes + 1;
+        qint64 const cap = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
         bytes.reserve(static_cast<qsizetype>(std::min<qint64>(opened.st_size, cap)));
         char buffer[64 * 1024];
         bool first = true;

@@ -1,7 +1,7 @@
 // Checks every quoted include of the source tree against the layer table (cmake/layers.txt)
 // and against the areas' declared dependencies (written by cmake/Areas.cmake at configure
-// time; developer tools count as areas of their own). Prints one line per wrong include, "<file>:<line>: <what> (<rule>)", and exits
-// with 1 when there is any.
+// time; developer tools count as areas of their own). Prints one line per wrong include, "<file>:<line>: <what>
+// (<rule>)", and exits with 1 when there is any.
 //
 //   check_layers <source root> <layer table> <areas file>
 
@@ -57,7 +57,8 @@ std::vector<std::string> words(std::string const& line)
 
 bool under(std::string const& path, std::string const& folder)
 {
-    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+    return path == folder
+        || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
 bool readTable(fs::path const& file, Table& table)
@@ -97,7 +98,8 @@ std::vector<Area> readAreas(fs::path const& file, fs::path const& root)
             continue;
         if (w[0] == "area") {
             fs::path const folder(w[2]);
-            areas.push_back({ w[1], (folder.is_absolute() ? folder.lexically_relative(root) : folder).generic_string(), {}, {} });
+            areas.push_back(
+                { w[1], (folder.is_absolute() ? folder.lexically_relative(root) : folder).generic_string(), {}, {} });
             continue;
         }
         for (auto& area : areas) {
@@ -112,7 +114,8 @@ std::vector<Area> readAreas(fs::path const& file, fs::path const& root)
     return areas;
 }
 
-template <class T, class Folder> T const* longestMatch(std::vector<T> const& rows, std::string const& path, Folder folder)
+template <class T, class Folder>
+T const* longestMatch(std::vector<T> const& rows, std::string const& path, Folder folder)
 {
     T const* best = nullptr;
     for (auto const& row : rows)
@@ -152,7 +155,8 @@ public:
             std::smatch match;
             if (std::regex_search(line, match, angled)) {
                 if (m_table.withoutQt.contains(from->group) && std::regex_search(match[1].str(), qt))
-                    report(path, number, "includes <" + match[1].str() + ">", "the " + from->group + " never includes Qt");
+                    report(
+                        path, number, "includes <" + match[1].str() + ">", "the " + from->group + " never includes Qt");
                 continue;
             }
             if (!std::regex_search(line, match, quoted))
@@ -211,7 +215,8 @@ private:
         }
         if (to != &from) {
             if (to->rank == from.rank) {
-                report(path, line, what, from.folder + " and " + to->folder + " are side by side and include neither the other");
+                report(path, line, what,
+                    from.folder + " and " + to->folder + " are side by side and include neither the other");
                 return;
             }
             if (to->rank > from.rank) {

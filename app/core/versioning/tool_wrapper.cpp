@@ -160,7 +160,8 @@ namespace {
             if (read.status == VersionFileRead::Status::ok)
                 snapshots.emplace_back(path, std::move(read.bytes));
             else if (read.status == VersionFileRead::Status::changing)
-                qCWarning(lcVersionFiles).noquote() << "Not versioned before" << toolName << ":" << path << read.problem;
+                qCWarning(lcVersionFiles).noquote()
+                    << "Not versioned before" << toolName << ":" << path << read.problem;
         }
         for (auto const& [path, bytes] : snapshots) {
             try {

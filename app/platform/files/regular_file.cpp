@@ -40,8 +40,8 @@ namespace {
         dev_t device = 0;
         ino_t inode = 0;
         off_t size = 0;
-        timespec modified { };
-        timespec changed { };
+        timespec modified {};
+        timespec changed {};
 
         explicit Identity(struct stat const& info)
             : device(info.st_dev)
@@ -87,12 +87,14 @@ namespace {
     };
 
     // One attempt. Gives none when the file changed under the read and is worth reading again.
-    std::optional<FileRead> readOnce(QString const& path, QByteArray const& native, qint64 maxBytes, Links links, int attempt)
+    std::optional<FileRead> readOnce(
+        QString const& path, QByteArray const& native, qint64 maxBytes, Links links, int attempt)
     {
         struct stat before { };
         if (statPath(native, links, before) != 0) {
             int const error = errno;
-            return failure(error == ENOENT || error == ENOTDIR ? FileReadStatus::missing : FileReadStatus::unreadable, error);
+            return failure(
+                error == ENOENT || error == ENOTDIR ? FileReadStatus::missing : FileReadStatus::unreadable, error);
         }
         if (!S_ISREG(before.st_mode))
             return failure(FileReadStatus::notRegular);

@@ -28,9 +28,8 @@ TEST(JsonTest, RefusesOversizedTooDeepAndMalformedText)
 // included; maxDepth levels are accepted and one more is refused, for arrays and objects.
 TEST(JsonTest, OneDepthRuleAtItsEdge)
 {
-    auto arrays = [](int levels, QByteArray const& inner) {
-        return QByteArray(levels, '[') + inner + QByteArray(levels, ']');
-    };
+    auto arrays
+        = [](int levels, QByteArray const& inner) { return QByteArray(levels, '[') + inner + QByteArray(levels, ']'); };
     auto objects = [](int levels, QByteArray const& inner) {
         QByteArray text = inner;
         for (int i = 0; i < levels; ++i)

@@ -41,6 +41,12 @@ endfunction()
 
 function(_tessarin_add_library target kind)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
+    # What the layering check needs to know of the area: its folder and what it declares.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(JOIN " " deps ${ARG_DEPS})
+    string(JOIN " " private_deps ${ARG_PRIVATE_DEPS})
+    set_property(GLOBAL APPEND PROPERTY TESSARIN_AREA_LINES
+        "area ${target} ${folder}" "deps ${target} ${deps}" "private ${target} ${private_deps}")
     _tessarin_area_sources(sources SUBDIRS ${ARG_SUBDIRS})
     list(FILTER sources INCLUDE REGEX "\\.(cpp|c)$")
     if(sources)
@@ -118,6 +124,9 @@ endfunction()
 # A developer tool: one executable in build/bin from the .cpp files of its folder.
 function(tessarin_tool name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(JOIN " " deps ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY TESSARIN_AREA_LINES "area ${name} ${folder}" "deps ${name} ${deps}")
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

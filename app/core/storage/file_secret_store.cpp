@@ -2,7 +2,8 @@
 #include "app/core/storage/secret_store.h"
 #include "app/core/storage/secrets_file.h"
 #include "app/platform/errors/errors.h"
-#include "app/platform/prefs/owned_file.h"
+#include "app/platform/files/owned_file.h"
+#include "app/platform/files/regular_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +20,7 @@ FileSecretStore::FileSecretStore(
     : m_folder(std::move(folder))
     , m_keys(std::move(keys))
     , m_lock(std::move(lock))
-    , m_quarantine(quarantine ? std::move(quarantine) : Quarantine(&prefs::quarantineFile))
+    , m_quarantine(quarantine ? std::move(quarantine) : Quarantine(&files::quarantineFile))
     , m_load([this]() -> QCoro::Task<> {
         loadNow();
         co_return;
@@ -49,19 +50,24 @@ void FileSecretStore::loadNow()
         throw errors::AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
     m_path = QDir(folder).filePath(QString::fromLatin1(fileName));
 
-    QFileInfo const info(m_path);
-    if (!info.exists() && !info.isSymLink())
+    auto read = files::readRegularFile(m_path, maxFileBytes, files::Links::refuse);
+    switch (read.status) {
+    case files::FileReadStatus::ok:
+        break;
+    case files::FileReadStatus::missing:
         return;
-    if (!info.isFile() || info.isSymLink() || info.size() > maxFileBytes) {
+    case files::FileReadStatus::notRegular:
+    case files::FileReadStatus::tooLarge:
         quarantine(QStringLiteral("not a regular file of a plausible size"));
         return;
-    }
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        quarantine(file.errorString());
+    case files::FileReadStatus::unreadable:
+        quarantine(files::describeFileRead(read, maxFileBytes));
         return;
+    case files::FileReadStatus::changing:
+        // Only this store writes the file; a file that will not hold still is left alone.
+        throw errors::AppException(QStringLiteral("The secrets file %1 kept changing while it was read").arg(m_path));
     }
-    auto parsed = parseSecretsFile(file.read(maxFileBytes + 1));
+    auto parsed = parseSecretsFile(read.bytes);
     if (!parsed) {
         quarantine(QStringLiteral("not a secrets file of version 1"));
         return;
@@ -144,7 +150,7 @@ void FileSecretStore::flushNow()
     // The folder is made again when something removed it while the application ran.
     if (QString const folder = QFileInfo(m_path).absolutePath(); !QDir().mkpath(folder))
         throw errors::AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
-    auto written = prefs::writeFileAtomically(m_path, encodeSecretsFile(entries));
+    auto written = files::writeFileAtomically(m_path, encodeSecretsFile(entries));
     if (!written)
         throw errors::AppException(written.error());
 }

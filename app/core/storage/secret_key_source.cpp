@@ -3,6 +3,7 @@
 #include "app/core/storage/secret_crypto.h"
 #include "app/core/storage/secret_store.h"
 #include "app/platform/errors/errors.h"
+#include "app/platform/files/regular_file.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -43,21 +44,14 @@ KeyFileSource::KeyFileSource(QString filePath)
 
 std::optional<QByteArray> KeyFileSource::loadNow() const
 {
-    QByteArray const name = QFile::encodeName(m_path);
-    int const fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
+    auto read = files::readRegularFile(m_path, secretFileKeyBytes, files::Links::refuse);
+    if (read.status == files::FileReadStatus::missing)
+        return std::nullopt;
+    if (read.status == files::FileReadStatus::unreadable || read.status == files::FileReadStatus::changing)
         throw keyError(QStringLiteral("Cannot open the key file %1").arg(m_path));
-    }
-    struct stat info { };
-    QByteArray key(secretFileKeyBytes + 1, Qt::Uninitialized);
-    ssize_t const got = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::read(fd, key.data(), key.size()) : -1;
-    ::close(fd);
-    if (got != secretFileKeyBytes)
+    if (!read.ok() || read.bytes.size() != secretFileKeyBytes)
         throw keyError(QStringLiteral("The key file %1 is not a key this application made").arg(m_path));
-    key.truncate(secretFileKeyBytes);
-    return key;
+    return std::move(read.bytes);
 }
 
 QByteArray KeyFileSource::createNow() const

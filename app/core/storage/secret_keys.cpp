@@ -1,6 +1,7 @@
 #include "app/core/storage/secret_keys.h"
 
 #include "app/platform/prefs/preferences_store.h"
+#include "app/platform/values/json.h"
 
 namespace tessarin::storage {
 
@@ -39,13 +40,10 @@ nlohmann::json decodePreferenceList(std::optional<QString> const& text)
 {
     if (!text || text->isEmpty())
         return nlohmann::json::array();
-    QByteArray utf8 = text->toUtf8();
-    if (utf8.size() > maxPreferenceListBytes)
+    auto decoded = values::parseJson(text->toUtf8(), { .maxBytes = maxPreferenceListBytes });
+    if (!decoded || !decoded->is_array())
         return nlohmann::json::array();
-    auto decoded = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_array())
-        return nlohmann::json::array();
-    return decoded;
+    return nlohmann::json(*decoded);
 }
 
 QStringList knownSecretKeys(prefs::PreferencesStore const& preferences)

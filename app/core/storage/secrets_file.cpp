@@ -1,5 +1,7 @@
 #include "app/core/storage/secrets_file.h"
 
+#include "app/platform/values/json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tessarin::storage {
@@ -11,20 +13,10 @@ namespace {
 
 std::optional<std::vector<SecretsFileEntry>> parseSecretsFile(QByteArray const& bytes)
 {
-    int depth = 0;
-    bool tooDeep = false;
-    auto limitDepth = [&](int, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
-        if (event == nlohmann::ordered_json::parse_event_t::object_start
-            || event == nlohmann::ordered_json::parse_event_t::array_start)
-            tooDeep = tooDeep || ++depth > maxDepth;
-        else if (event == nlohmann::ordered_json::parse_event_t::object_end
-            || event == nlohmann::ordered_json::parse_event_t::array_end)
-            --depth;
-        return !tooDeep;
-    };
-    auto decoded = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), limitDepth, false);
-    if (tooDeep || decoded.is_discarded() || !decoded.is_object())
+    auto parsed = values::parseJson(bytes, { .maxDepth = maxDepth });
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    auto const& decoded = *parsed;
     auto version = decoded.find("version");
     auto secrets = decoded.find("secrets");
     if (version == decoded.end() || !version->is_number() || *version != 1 || secrets == decoded.end()

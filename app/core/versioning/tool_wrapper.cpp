@@ -106,8 +106,11 @@ namespace {
             co_return;
         auto read = readFileForVersion(path);
         using Status = VersionFileRead::Status;
-        if (read.status == Status::tooLarge || read.status == Status::failed || read.status == Status::notRegular)
+        if (read.status != Status::ok && read.status != Status::missing) {
+            if (read.status == Status::changing)
+                qCWarning(lcVersionFiles).noquote() << "Not versioned after" << toolName << ":" << path << read.problem;
             co_return;
+        }
         QString const name = fileNameOf(path);
         if (isExcludedFromVersioning(name))
             co_return;
@@ -153,8 +156,12 @@ namespace {
         for (auto const& path : versionedPaths(*state, args, table.beforeKeys)) {
             if (!sizeAllowed(path))
                 continue;
-            if (auto bytes = readVersionFileBytes(path))
-                snapshots.emplace_back(path, std::move(*bytes));
+            auto read = readFileForVersion(path);
+            if (read.status == VersionFileRead::Status::ok)
+                snapshots.emplace_back(path, std::move(read.bytes));
+            else if (read.status == VersionFileRead::Status::changing)
+                qCWarning(lcVersionFiles).noquote()
+                    << "Not versioned before" << toolName << ":" << path << read.problem;
         }
         for (auto const& [path, bytes] : snapshots) {
             try {

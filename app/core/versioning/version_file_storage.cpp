@@ -1,6 +1,7 @@
 #include "app/core/versioning/version_file_storage.h"
 
-#include "app/platform/prefs/owned_file.h"
+#include "app/platform/files/owned_file.h"
+#include "app/platform/files/regular_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +15,10 @@
 namespace tessarin::versioning {
 
 namespace {
+
+    // Stored contents come from files of at most the versioned size; the cap only keeps a
+    // damaged or foreign file in the store's folders from exhausting memory.
+    constexpr qint64 maxStoredFileBytes = 1'073'741'824;
 
     QMutex supportDirMutex;
     QString supportDirOverride;
@@ -66,7 +71,7 @@ std::expected<QString, QString> VersionFileStorage::writeBlob(QString const& dig
 
     // Written beside its final name, flushed, renamed over it and the folder flushed: a
     // crash leaves either no blob or the whole blob, never a part of one.
-    if (auto const written = prefs::writeFileAtomically(path, bytes); !written)
+    if (auto const written = files::writeFileAtomically(path, bytes); !written)
         return std::unexpected(written.error());
     return path;
 }
@@ -76,13 +81,10 @@ std::optional<QByteArray> VersionFileStorage::readBlob(QString const& digest)
     QString const trimmed = digest.trimmed();
     if (!isDigest(trimmed))
         return std::nullopt;
-    QFile file(QDir(blobDir()).filePath(trimmed));
-    if (!file.open(QIODevice::ReadOnly))
+    auto read = files::readRegularFile(QDir(blobDir()).filePath(trimmed), maxStoredFileBytes);
+    if (!read.ok())
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(read.bytes);
 }
 
 void VersionFileStorage::deleteBlob(QString const& digest)
@@ -97,16 +99,13 @@ std::expected<std::optional<QByteArray>, QString> VersionFileStorage::readVersio
 {
     if (path.trimmed().isEmpty())
         return std::optional<QByteArray> {};
-    QFileInfo const info(path);
-    if (!info.exists())
+    auto read = files::readRegularFile(path, maxStoredFileBytes);
+    if (read.status == files::FileReadStatus::missing)
         return std::optional<QByteArray> {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    return std::optional<QByteArray> { std::move(bytes) };
+    if (!read.ok())
+        return std::unexpected(
+            QStringLiteral("Cannot read %1: it %2").arg(path, files::describeFileRead(read, maxStoredFileBytes)));
+    return std::optional<QByteArray> { std::move(read.bytes) };
 }
 
 void VersionFileStorage::deleteVersionBytes(QString const& path)

@@ -1,54 +1,35 @@
 #include "app/core/versioning/version_files.h"
 
+#include "app/platform/files/regular_file.h"
+
 #include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tessarin::versioning {
+
+Q_LOGGING_CATEGORY(lcVersionFiles, "tessarin.versioning.files")
 
 VersionFileRead readFileForVersion(QString const& path, qint64 limit)
 {
     using Status = VersionFileRead::Status;
-    QByteArray const native = QFile::encodeName(path);
-    struct stat before { };
-    if (::stat(native.constData(), &before) != 0)
-        return { errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::failed, {} };
-    if (!S_ISREG(before.st_mode))
-        return { Status::notRegular, {} };
-    // Non-blocking, so that a FIFO put in the file's place after the check cannot hang us;
-    // the descriptor is checked again below.
-    int const fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return { errno == ENOENT ? Status::missing : Status::failed, {} };
-    struct stat opened { };
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return { Status::notRegular, {} };
+    auto read = files::readRegularFile(path, limit);
+    QString problem = files::describeFileRead(read, limit);
+    switch (read.status) {
+    case files::FileReadStatus::ok:
+        return { Status::ok, std::move(read.bytes), {} };
+    case files::FileReadStatus::missing:
+        return { Status::missing, {}, problem };
+    case files::FileReadStatus::notRegular:
+        return { Status::notRegular, {}, problem };
+    case files::FileReadStatus::tooLarge:
+        return { Status::tooLarge, {}, problem };
+    case files::FileReadStatus::changing:
+        return { Status::changing, {}, problem };
+    case files::FileReadStatus::unreadable:
+        break;
     }
-    QByteArray bytes;
-    qint64 const cap = limit + 1;
-    bytes.reserve(static_cast<qsizetype>(std::min<qint64>(opened.st_size, cap)));
-    char buffer[256 * 1024];
-    while (bytes.size() < cap) {
-        ssize_t const want = static_cast<ssize_t>(std::min<qint64>(sizeof buffer, cap - bytes.size()));
-        ssize_t const got = ::read(fd, buffer, static_cast<size_t>(want));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return { Status::failed, {} };
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    ::close(fd);
-    if (bytes.size() > limit)
-        return { Status::tooLarge, {} };
-    return { Status::ok, std::move(bytes) };
+    return { Status::failed, {}, problem };
 }
 
 std::optional<QByteArray> readVersionFileBytes(QString const& path)

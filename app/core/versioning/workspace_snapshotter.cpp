@@ -66,6 +66,7 @@ struct WorkspaceSnapshotter::Capture {
     qsizetype seen = 0;
     qint64 bytesRead = 0;
     bool truncated = false;
+    QStringList changing;
     int baselineFiles = 0;
     qint64 baselineBytes = 0;
 
@@ -166,6 +167,7 @@ QCoro::Task<void> WorkspaceSnapshotter::capture(
         }
     }
 
+    m_changing = std::move(capture.changing);
     m_order = std::move(capture.order);
     m_index = std::move(capture.next);
     m_primed = true;
@@ -229,6 +231,13 @@ QCoro::Task<void> WorkspaceSnapshotter::visitFile(Capture& capture, QString path
         co_return;
     }
     auto read = readFileForVersion(path);
+    if (read.status == VersionFileRead::Status::changing) {
+        // Not recorded, and not remembered as seen either: the next capture reads it again.
+        qCWarning(lcVersionFiles).noquote() << "Not versioned:" << path << read.problem;
+        capture.changing << path;
+        capture.put(path, previous.value_or(Entry { -1, modifiedMs, {} }));
+        co_return;
+    }
     if (read.status != VersionFileRead::Status::ok) {
         capture.put(path, previous.value_or(unread));
         co_return;

@@ -41,6 +41,8 @@ public:
     bool primed() const { return m_primed; }
     std::optional<Entry> entryFor(QString const& path) const;
     qsizetype indexSize() const { return m_order.size(); }
+    // The files the last capture passed over because they kept changing while it read them.
+    QStringList const& changingFiles() const { return m_changing; }
 
 private:
     struct Capture;
@@ -54,6 +56,7 @@ private:
     UserId m_userId;
     QStringList m_order;
     QHash<QString, Entry> m_index;
+    QStringList m_changing;
     bool m_primed = false;
 };
 

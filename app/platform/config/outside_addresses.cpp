@@ -1,11 +1,10 @@
 #include "app/platform/config/outside_addresses.h"
 
+#include "app/platform/files/regular_file.h"
 #include "app/platform/values/json.h"
 #include "app/platform/values/url_redaction.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QStandardPaths>
@@ -64,19 +63,24 @@ void apply(OutsideAddresses& addresses, Setting const& setting, QString const& v
 
 void applyFile(OutsideAddresses& addresses, QString const& path, QStringList& problems)
 {
-    QFileInfo const info(path);
-    if (path.isEmpty() || !info.exists())
+    if (path.isEmpty())
         return;
-    if (!info.isFile() || info.size() > maxConfigBytes) {
+    auto const read = files::readRegularFile(path, maxConfigBytes);
+    switch (read.status) {
+    case files::FileReadStatus::ok:
+        break;
+    case files::FileReadStatus::missing:
+        return;
+    case files::FileReadStatus::notRegular:
+    case files::FileReadStatus::tooLarge:
         problems << QStringLiteral("%1 is not a config file of at most %2 bytes; it is ignored").arg(path).arg(maxConfigBytes);
         return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems << QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+    case files::FileReadStatus::unreadable:
+    case files::FileReadStatus::changing:
+        problems << QStringLiteral("%1 %2").arg(path, files::describeFileRead(read, maxConfigBytes));
         return;
     }
-    auto const parsed = values::parseJson(file.read(maxConfigBytes + 1), { .maxBytes = maxConfigBytes, .maxDepth = 8 });
+    auto const parsed = values::parseJson(read.bytes, { .maxBytes = maxConfigBytes, .maxDepth = 8 });
     if (!parsed || !parsed->is_object()) {
         problems << QStringLiteral("%1 is not a JSON object; it is ignored").arg(path);
         return;

@@ -1,12 +1,13 @@
 #include "app/platform/prefs/preferences_store.h"
 
 #include "app/platform/errors/errors.h"
-#include "app/platform/prefs/owned_file.h"
+#include "app/platform/files/owned_file.h"
+#include "app/platform/files/regular_file.h"
+#include "app/platform/values/json.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -30,18 +31,10 @@ constexpr int maxDepth = 64;
 
 std::optional<json> decode(QByteArray const& bytes)
 {
-    try {
-        json value = json::parse(bytes.cbegin(), bytes.cend(), [](int depth, json::parse_event_t, json&) {
-            if (depth >= maxDepth)
-                throw std::out_of_range("too deep");
-            return true;
-        });
-        if (!value.is_object())
-            return std::nullopt;
-        return value;
-    } catch (std::exception const&) {
+    auto value = values::parseJson(bytes, { .maxBytes = PreferencesStore::maxFileBytes, .maxDepth = maxDepth });
+    if (!value || !value->is_object())
         return std::nullopt;
-    }
+    return std::move(*value);
 }
 
 } // namespace
@@ -60,7 +53,7 @@ PreferencesStore::~PreferencesStore()
     if (!isPersistent() || m_change == m_savedChange)
         return;
     QByteArray const text = QByteArray::fromStdString(m_values.dump(-1, ' ', false, json::error_handler_t::replace));
-    auto const written = writeFileAtomically(m_filePath, text);
+    auto const written = files::writeFileAtomically(m_filePath, text);
     if (!written)
         qCWarning(lcPrefs).noquote() << "Could not save preferences:" << written.error();
 }
@@ -98,25 +91,25 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(QString const& filePath
     auto store = std::shared_ptr<PreferencesStore>(new PreferencesStore(info.absoluteFilePath()));
     if (!info.exists() && !info.isSymLink())
         return store;
-    if (!info.isFile()) {
+    auto read = files::readRegularFile(filePath, maxFileBytes);
+    if (read.status == files::FileReadStatus::missing || read.status == files::FileReadStatus::notRegular) {
         qCWarning(lcPrefs).noquote() << filePath << "is not a regular file - preferences are kept in memory only";
         return inMemory();
     }
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (read.status == files::FileReadStatus::unreadable || read.status == files::FileReadStatus::changing) {
         // The file may be fine but not ours to read now; never overwrite what we cannot read.
-        qCWarning(lcPrefs).noquote() << "Cannot read" << filePath << ":" << file.errorString() << "- preferences are kept in memory only";
+        qCWarning(lcPrefs).noquote() << filePath << files::describeFileRead(read, maxFileBytes)
+                                     << "- preferences are kept in memory only";
         return inMemory();
     }
     std::optional<json> values;
-    if (file.size() <= maxFileBytes)
-        values = decode(file.read(maxFileBytes + 1));
-    file.close();
+    if (read.ok())
+        values = decode(read.bytes);
     if (values) {
         store->m_values = std::move(*values);
         return store;
     }
-    store->m_quarantinedTo = quarantineFile(filePath, QDateTime::currentMSecsSinceEpoch());
+    store->m_quarantinedTo = files::quarantineFile(filePath, QDateTime::currentMSecsSinceEpoch());
     qCWarning(lcPrefs).noquote() << "Unreadable preferences file" << filePath << "moved to"
                                  << store->m_quarantinedTo.value_or(QStringLiteral("(move failed)")) << "; starting empty";
     return store;
@@ -264,7 +257,7 @@ QCoro::Task<> PreferencesStore::flush()
     // The write runs on a worker thread. (The future is made in its own statement: g++ 12
     // destroys a lambda's captures twice when the lambda is built inside a co_await.)
     quint64 const change = m_change;
-    QFuture<std::expected<void, QString>> future = QtConcurrent::run(writeFileAtomically, m_filePath,
+    QFuture<std::expected<void, QString>> future = QtConcurrent::run(files::writeFileAtomically, m_filePath,
         QByteArray::fromStdString(m_values.dump(-1, ' ', false, json::error_handler_t::replace)));
     m_writing = future;
     std::expected<void, QString> written = co_await future;

@@ -2,5 +2,5 @@
 
 // The preferences store and the owned-file helpers it writes with.
 
-#include "app/platform/prefs/owned_file.h"
+#include "app/platform/files/owned_file.h"
 #include "app/platform/prefs/preferences_store.h"

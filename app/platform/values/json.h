@@ -17,6 +17,9 @@ namespace tessarin::values {
 
 using Json = nlohmann::ordered_json;
 
+// The one nesting rule of the App: every value on the way from the outermost value to a
+// member counts as a level, that member included. `[]` and `1` have one level, `[1]` and
+// `[[]]` two; a text with more than maxDepth levels is refused.
 struct JsonLimits {
     qsizetype maxBytes = 64 * 1024 * 1024;
     int maxDepth = 128;

@@ -2,6 +2,8 @@
 #include "app/core/versioning/tool_wrapper.h"
 #include "versioning_test_support.h"
 
+#include "app/platform/files/regular_file.h"
+
 #include <sys/stat.h>
 
 using namespace tessarin::versioning;
@@ -245,6 +247,55 @@ TEST_F(ToolWrapperTest, SpecialFilesNeitherHangNorExhaustMemory)
     writeFile(small, "12345");
     EXPECT_EQ(readFileForVersion(small, 4).status, VersionFileRead::Status::tooLarge);
     EXPECT_EQ(readFileForVersion(small, 5).bytes, QByteArray("12345"));
+}
+
+TEST_F(ToolWrapperTest, AFileRewrittenWhileItIsReadIsRecordedWhole)
+{
+    // Another program rewrites the file while the wrapper reads it after the tool: what is
+    // recorded is the whole new content, never the start of one version and the rest of another.
+    QString const file = m_root + QStringLiteral("/draft.txt");
+    writeFile(file, QByteArray(200'000, 'a'));
+    bool toolRan = false;
+    auto tool = wrap({ makeTool(QStringLiteral("write"), [&](Json const&) {
+        writeFile(file, QByteArray(200'000, 'b'));
+        toolRan = true;
+    }) })[0];
+    tessarin::files::ScopedReadHook hook([&](QString const& at, int attempt) {
+        if (at == file && toolRan && attempt == 0)
+            writeFile(file, QByteArray(100'000, 'c'));
+    });
+    call(tool, { { "path", "draft.txt" } });
+    auto versions = versionsOf(file);
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[1].summary, QStringLiteral("Before write"));
+    EXPECT_EQ(versions[0].sha256, sha256OfBytes(QByteArray(100'000, 'c')));
+    EXPECT_EQ(versions[0].sizeBytes, 100'000);
+}
+
+TEST_F(ToolWrapperTest, AFileThatKeepsChangingIsNotRecorded)
+{
+    QString const file = m_root + QStringLiteral("/growing.txt");
+    writeFile(file, "start\n");
+    bool toolRan = false;
+    auto tool = wrap({ makeTool(QStringLiteral("write"), [&](Json const&) {
+        writeFile(file, "written by the tool\n");
+        toolRan = true;
+    }) })[0];
+    tessarin::files::ScopedReadHook hook([&](QString const& at, int) {
+        if (at != file || !toolRan)
+            return;
+        QFile append(file);
+        ASSERT_TRUE(append.open(QIODevice::Append));
+        append.write("more\n");
+    });
+    EXPECT_EQ(readFileForVersion(file).status, VersionFileRead::Status::ok) << "the tool has not run yet";
+    call(tool, { { "path", "growing.txt" } });
+    auto versions = versionsOf(file);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].summary, QStringLiteral("Before write"));
+    auto const read = readFileForVersion(file);
+    EXPECT_EQ(read.status, VersionFileRead::Status::changing);
+    EXPECT_EQ(read.problem, QStringLiteral("kept changing while it was read"));
 }
 
 TEST_F(ToolWrapperTest, FilesOverTheLimit)

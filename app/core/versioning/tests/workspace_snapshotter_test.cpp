@@ -3,6 +3,7 @@
 
 #include "app/core/versioning/hashing.h"
 #include "app/core/versioning/version_files.h"
+#include "app/platform/files/regular_file.h"
 
 using namespace tessarin::versioning;
 using namespace tessarin::versioning::testing;
@@ -170,6 +171,41 @@ TEST_F(SnapshotterTest, UnchangedSizeAndTimeAreNotRead)
     }
     capture(false);
     EXPECT_EQ(versionsOf(file(QStringLiteral("same.txt"))).size(), 1u);
+}
+
+TEST_F(SnapshotterTest, AFileThatKeepsChangingIsReadAgainNextTime)
+{
+    writeFile(file(QStringLiteral("steady.txt")), "steady");
+    capture(true);
+    QString const growing = file(QStringLiteral("growing.txt"));
+    writeFile(growing, "start\n");
+    touchBack(growing, 5);
+    QDateTime const modified = QFileInfo(growing).lastModified();
+    {
+        // Replaced on every read by a copy with the same size and time, as a program that
+        // saves by renaming does.
+        tessarin::files::ScopedReadHook hook([&](QString const& at, int) {
+            if (at != growing)
+                return;
+            QString const copy = growing + QStringLiteral(".new");
+            writeFile(copy, "start\n");
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+            f.close();
+            ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(growing).constData()), 0);
+        });
+        capture(false);
+    }
+    EXPECT_TRUE(versionsOf(growing).empty());
+    EXPECT_EQ(m_snapshotter->changingFiles(), QStringList { growing });
+
+    // Once it holds still it is recorded, although its size and time are what the walk saw.
+    capture(false);
+    EXPECT_TRUE(m_snapshotter->changingFiles().isEmpty());
+    auto versions = versionsOf(growing);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].sha256, sha256OfBytes(readFile(growing)));
 }
 
 TEST_F(SnapshotterTest, MissingRootChangesNothing)

@@ -157,8 +157,7 @@ QCoro::Task<int> runCommand(Options options, storage::AppDatabase& db)
         QString const absolute = QFileInfo(target).absoluteFilePath();
         auto read = readFileForVersion(absolute);
         if (read.status != VersionFileRead::Status::ok)
-            co_return fail(
-                QStringLiteral("Cannot read %1 (missing, not a regular file, or over 100 MiB)").arg(absolute));
+            co_return fail(QStringLiteral("Cannot read %1: it %2").arg(absolute, read.problem));
         auto document = co_await store.ensureDocument(absolute, absolute, options.user);
         CommitOptions commit;
         commit.author = *author;
@@ -203,7 +202,7 @@ int previewFile(QString const& path)
 {
     auto read = readFileForVersion(path);
     if (read.status != VersionFileRead::Status::ok)
-        return fail(QStringLiteral("Cannot read %1 (missing, not a regular file, or over 100 MiB)").arg(path));
+        return fail(QStringLiteral("Cannot read %1: it %2").arg(path, read.problem));
     auto preview = extractPreview(read.bytes, path);
     print(Json { { "kind", nameOf(preview.kind).toStdString() }, { "text", preview.text.toStdString() },
         { "truncated", preview.truncated }, { "sha256", sha256OfBytes(read.bytes).toStdString() },

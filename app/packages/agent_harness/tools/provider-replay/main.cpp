@@ -13,6 +13,7 @@
 #include "app/packages/agent_harness/agent_harness.h"
 #include "app/packages/agent_harness/one_shot.h"
 #include "app/platform/values/url_redaction.h"
+#include "app/platform/files/regular_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <cstdio>
 
 using namespace tessarin::agent_harness;
+namespace files = tessarin::files;
 
 namespace {
 
@@ -138,21 +140,20 @@ int main(int argc, char** argv)
 
     Context context;
     if (parser.isSet("context")) {
-        QFile file(parser.value("context"));
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-        if (file.size() > kMaxContextBytes)
-            return fail(QStringLiteral("%1 is larger than 64 MiB").arg(file.fileName()));
+        QString const path = parser.value("context");
+        auto const read = files::readRegularFile(path, kMaxContextBytes);
+        if (!read.ok())
+            return fail(QStringLiteral("%1 %2").arg(path, files::describeFileRead(read, kMaxContextBytes)));
         Json json;
         try {
-            json = parseJsonStrict(QByteArrayView(file.readAll()));
+            json = parseJsonStrict(QByteArrayView(read.bytes));
         } catch (FormatError const& e) {
-            return fail(QStringLiteral("%1 is not JSON: %2").arg(file.fileName(), e.message()));
+            return fail(QStringLiteral("%1 is not JSON: %2").arg(path, e.message()));
         }
         QString error;
         auto parsed = contextFromJson(json, &error);
         if (!parsed)
-            return fail(QStringLiteral("%1: %2").arg(file.fileName(), error));
+            return fail(QStringLiteral("%1: %2").arg(path, error));
         context = std::move(*parsed);
     }
 

@@ -11,7 +11,7 @@
 #include <expected>
 #include <optional>
 
-namespace tessarin::prefs {
+namespace tessarin::files {
 
 std::expected<void, QString> writeFileAtomically(QString const& path, QByteArray const& bytes);
 
@@ -19,4 +19,4 @@ std::expected<void, QString> writeFileAtomically(QString const& path, QByteArray
 // (the file then stays where it is).
 std::optional<QString> quarantineFile(QString const& path, qint64 epochMs);
 
-} // namespace tessarin::prefs
+} // namespace tessarin::files

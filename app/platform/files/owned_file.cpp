@@ -1,4 +1,4 @@
-#include "app/platform/prefs/owned_file.h"
+#include "app/platform/files/owned_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessarin::prefs {
+namespace tessarin::files {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<QString> quarantineFile(QString const& path, qint64 epochMs)
     return target;
 }
 
-} // namespace tessarin::prefs
+} // namespace tessarin::files

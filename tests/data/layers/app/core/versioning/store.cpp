@@ -1,0 +1,5 @@
+#include "app/core/storage/database.h"
+#include "app/platform/errors/errors.h"
+#include "app/platform/values/json.h"
+#include "app/platform/files/files.h"
+#include "app/core/shell/shell.h"

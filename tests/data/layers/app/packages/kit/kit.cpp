@@ -1,0 +1,2 @@
+#include "app/platform/values/json.h"
+#include "app/features/docs/docs.h"

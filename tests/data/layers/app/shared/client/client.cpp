@@ -1,0 +1,2 @@
+#include "engine/bridge/vellomar_bridge.h"
+#include "engine/base/json.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include <queue>
+#include <QString>
+#include "app/platform/values/json.h"

@@ -1,0 +1,2 @@
+#include "engine/base/qtless.h"
+#include "engine/bridge/wire.h"

@@ -1,0 +1,1 @@
+#include "app/platform/values/json.h"

@@ -61,22 +61,27 @@ public:
     }
     bool lineOpen() const { return m_lineOpen; }
 
-    void pushInline(char const* key, Json value) { m_inline.emplace_back(key, std::move(value)); }
+    void pushInline(char const* key, Json value)
+    {
+        m_inline.emplace_back(key, std::move(value));
+        refreshInlineAttributes();
+    }
     void popInline()
     {
         if (!m_inline.empty())
             m_inline.pop_back();
+        refreshInlineAttributes();
     }
 
     Json take() { return std::move(m_ops); }
 
 private:
-    Json inlineAttributes() const
+    Json const& inlineAttributes() const { return m_inlineAttributes; }
+    void refreshInlineAttributes()
     {
-        Json attributes = Json::object();
+        m_inlineAttributes = Json::object();
         for (auto const& [key, value] : m_inline)
-            attributes[key] = value;
-        return attributes;
+            m_inlineAttributes[key] = value;
     }
 
     // Adjacent text inserts with the same attributes are one operation, as a composed
@@ -88,8 +93,9 @@ private:
             Json& last = m_ops.back();
             auto const lastAttributes = last.find("attributes");
             bool const sameAttributes = lastAttributes == last.end() ? attributes.empty() : *lastAttributes == attributes;
-            if (last["insert"].is_string() && sameAttributes) {
-                last["insert"].get_ref<std::string&>() += bytes;
+            Json& lastInsert = *last.find("insert");
+            if (lastInsert.is_string() && sameAttributes) {
+                lastInsert.get_ref<std::string&>() += bytes;
                 m_lineOpen = m_lineOpen || text != QStringLiteral("\n");
                 return;
             }
@@ -103,6 +109,7 @@ private:
 
     Json m_ops = Json::array();
     std::vector<std::pair<std::string, Json>> m_inline;
+    Json m_inlineAttributes = Json::object();
     bool m_lineOpen = false;
 };
 

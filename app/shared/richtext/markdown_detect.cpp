@@ -1,5 +1,8 @@
 #include "app/shared/richtext/rich_text_delta.h"
 
+#include <array>
+#include <string_view>
+
 // The markdown marks are found by one forward scan instead of regular expressions, so whole
 // notes of megabytes take linear time whatever their content.
 
@@ -34,6 +37,15 @@ bool isBlank(char16_t c)
 
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 
+// The ASCII characters that can take part in a mark or end a run of blanks; every other
+// ASCII character only ends the blanks after a line start, which keeps the common case short.
+constexpr auto asciiOfInterest = [] {
+    std::array<bool, 128> table {};
+    for (char c : std::string_view("#-*+>`_~[]\t\n\v\f\r "))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 } // namespace
 
 bool RichTextDelta::looksLikeMarkdown(QStringView text)
@@ -57,6 +69,10 @@ bool RichTextDelta::looksLikeMarkdown(QStringView text)
 
     for (qsizetype i = 0; i < n; ++i) {
         char16_t const c = text[i].unicode();
+        if (c < 128 && !asciiOfInterest[c]) {
+            blanksSinceLineStart = false;
+            continue;
+        }
         bool const lineStart = i == 0 || isLineBreak(at(i - 1));
 
         if (lineStart && c == u'#') {

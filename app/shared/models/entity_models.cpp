@@ -19,7 +19,8 @@ std::expected<Entity, ModelError> Entity::fromRecord(Json const& record, QString
     shaped["id"] = values::jsonString(id);
     if (auto const name = shaped.find("name"); name == shaped.end() || name->is_null())
         shaped["name"] = "";
-    if (auto const about = shaped.find("about"); about != shaped.end() && !about->is_null())
+    // An "about" of the wrong kind is left for its own key to refuse, so the error names it.
+    if (auto const about = shaped.find("about"); about != shaped.end() && about->is_string())
         shaped["description"] = Json(*about);
     if (auto const rights = shaped.find("rights"); rights != shaped.end() && !rights->is_null()) {
         if (!rights->is_array())

@@ -64,9 +64,11 @@ Json normalizeLegacyNote(Json object)
     return object;
 }
 
-std::expected<RegulationNote, ModelError> RegulationNote::fromJson(Json const& object)
+std::expected<RegulationNote, ModelError> _regulationNoteFromJson(Json const& object)
 {
     return readModel<RegulationNote>(normalizeLegacyNote(object));
 }
+
+std::expected<RegulationNote, ModelError> RegulationNote::fromJson(Json const& object) { return _regulationNoteFromJson(object); }
 
 } // namespace tessarin::models

@@ -54,6 +54,10 @@ struct RegulationNoteResponse {
     Pagination pagination;
 };
 
+// The implementation of RegulationNote::fromJson: legacy rewrites on a copy, then the
+// strict note reading.
+std::expected<RegulationNote, ModelError> _regulationNoteFromJson(Json const& object);
+
 // The tolerant anchor reading of a note: an implausible anchor is dropped, a plausible one
 // that the strict reader refuses fails the note.
 std::expected<std::optional<PdfSelectionPayload>, ModelError> _pdfSelectionFromJson(Json const* value);

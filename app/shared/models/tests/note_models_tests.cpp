@@ -184,6 +184,9 @@ TEST(EntityRecord, Rules)
     EXPECT_FALSE(Entity::fromRecord(parse(R"({"rights":"baca"})"), {}));
     EXPECT_FALSE(Entity::fromRecord(parse(R"({"followers_count":"12"})"), {}));
     EXPECT_FALSE(Entity::fromRecord(parse(R"({"link_logo":1})"), {}));
+    auto const badAbout = Entity::fromRecord(parse(R"({"about":5,"description":"B"})"), {});
+    ASSERT_FALSE(badAbout);
+    EXPECT_EQ(badAbout.error().path, QStringLiteral("about"));
 
     Json const written = toJson(*bare);
     EXPECT_TRUE(written.contains("type") && written["type"].is_null());

@@ -17,11 +17,13 @@ using tessarin::richtext::RichTextDelta;
 Json listItem(int i)
 {
     std::string const id = "r" + std::to_string(i);
-    return Json::object({ { "id", id }, { "title", "Peraturan Pemerintah Nomor " + std::to_string(i) + " Tahun 2024 tentang Sesuatu" },
-        { "title_only", "Tentang Sesuatu" }, { "abbr", "PP " + std::to_string(i) }, { "slug", id + "-slug" }, { "entity", "Kementerian" },
-        { "is_valid", true }, { "is_changed", false }, { "is_bookmarked", false }, { "link_preview", "https://contoh.id/" + id + ".pdf" },
-        { "thumbnail_url", nullptr }, { "inserted_at", "2024-01-02T03:04:05.678Z" }, { "updated_at", "2024-02-02T03:04:05.678Z" },
-        { "created", "2024-01-02 03:04:05.678Z" }, { "updated", "2024-03-02 03:04:05.678Z" } });
+    return Json::object(
+        { { "id", id }, { "title", "Peraturan Pemerintah Nomor " + std::to_string(i) + " Tahun 2024 tentang Sesuatu" },
+            { "title_only", "Tentang Sesuatu" }, { "abbr", "PP " + std::to_string(i) }, { "slug", id + "-slug" },
+            { "entity", "Kementerian" }, { "is_valid", true }, { "is_changed", false }, { "is_bookmarked", false },
+            { "link_preview", "https://contoh.id/" + id + ".pdf" }, { "thumbnail_url", nullptr },
+            { "inserted_at", "2024-01-02T03:04:05.678Z" }, { "updated_at", "2024-02-02T03:04:05.678Z" },
+            { "created", "2024-01-02 03:04:05.678Z" }, { "updated", "2024-03-02 03:04:05.678Z" } });
 }
 
 // About a megabyte: long texts, a thousand chapters and status links, download entries.
@@ -39,8 +41,8 @@ Json largeRecord()
     for (int i = 0; i < 1000; ++i) {
         chapters.push_back("BAB " + std::to_string(i) + " KETENTUAN UMUM DAN PERALIHAN " + std::string(200, 'x'));
         numbers.push_back(i);
-        statuses.push_back(Json::object({ { "id", "s" + std::to_string(i) }, { "affected_type", "Dicabut sebagian dengan :" },
-            { "regulations_source", listItem(i) } }));
+        statuses.push_back(Json::object({ { "id", "s" + std::to_string(i) },
+            { "affected_type", "Dicabut sebagian dengan :" }, { "regulations_source", listItem(i) } }));
         downloads.push_back(Json::array({ "pdf", "https://contoh.id/unduh/" + std::to_string(i) + ".pdf" }));
     }
     record["chapters"] = chapters;
@@ -55,13 +57,15 @@ Json page(int count)
     Json results = Json::array();
     for (int i = 0; i < count; ++i)
         results.push_back(listItem(i));
-    return Json::object({ { "results", results }, { "pagination", { { "total_pages", 4 }, { "current_page", 1 }, { "page_size", count } } } });
+    return Json::object({ { "results", results },
+        { "pagination", { { "total_pages", 4 }, { "current_page", 1 }, { "page_size", count } } } });
 }
 
 QString markdownNote(qsizetype bytes)
 {
-    QString const block = QStringLiteral("## Pasal\n\nSetiap orang **berhak** atas *perlindungan* hukum; lihat [UU](https://contoh.id) dan `kode`.\n\n"
-                                         "- butir pertama\n- butir kedua\n\n> kutipan ~~lama~~ baru\n\n");
+    QString const block = QStringLiteral(
+        "## Pasal\n\nSetiap orang **berhak** atas *perlindungan* hukum; lihat [UU](https://contoh.id) dan `kode`.\n\n"
+        "- butir pertama\n- butir kedua\n\n> kutipan ~~lama~~ baru\n\n");
     QString text;
     text.reserve(bytes + block.size());
     while (text.size() < bytes)
@@ -143,7 +147,8 @@ void BM_LooksLikeMarkdownPlain5MB(benchmark::State& state)
 {
     QString text;
     while (text.size() < 5 * 1024 * 1024)
-        text += QStringLiteral("Setiap orang berhak atas pengakuan, jaminan, perlindungan dan kepastian hukum yang adil.\n");
+        text += QStringLiteral(
+            "Setiap orang berhak atas pengakuan, jaminan, perlindungan dan kepastian hukum yang adil.\n");
     for (auto _ : state)
         benchmark::DoNotOptimize(RichTextDelta::looksLikeMarkdown(text));
     state.SetBytesProcessed(state.iterations() * text.size() * 2);

@@ -32,7 +32,10 @@ public:
         ++m_pos;
         return true;
     }
-    bool digitAt(qsizetype at) const { return at < m_text.size() && m_text[at] >= QLatin1Char('0') && m_text[at] <= QLatin1Char('9'); }
+    bool digitAt(qsizetype at) const
+    {
+        return at < m_text.size() && m_text[at] >= QLatin1Char('0') && m_text[at] <= QLatin1Char('9');
+    }
     bool peekDigit() const { return digitAt(m_pos); }
     // Exactly `count` digits, or nothing consumed.
     std::optional<int> digits(int count)
@@ -146,8 +149,8 @@ int daysInMonth(int year, int month)
 
 bool onTheCalendar(Parsed const& p)
 {
-    return p.month >= 1 && p.month <= 12 && p.day >= 1 && p.day <= daysInMonth(p.year, p.month) && p.hour <= 23 && p.minute <= 59
-        && p.second <= 59;
+    return p.month >= 1 && p.month <= 12 && p.day >= 1 && p.day <= daysInMonth(p.year, p.month) && p.hour <= 23
+        && p.minute <= 59 && p.second <= 59;
 }
 
 std::optional<Parsed> parse(QStringView text)

@@ -322,7 +322,8 @@ std::expected<T, ModelError> readModel(Json const& object)
         if (!value || value->is_null()) {
             if constexpr (!IsOptional<M>::value) {
                 if (!f.rule.orDefault)
-                    failure = ModelError::type(value ? QStringLiteral("required value is null") : QStringLiteral("required key is absent"))
+                    failure = ModelError::type(
+                        value ? QStringLiteral("required value is null") : QStringLiteral("required key is absent"))
                                   .under(QString::fromLatin1(f.key));
             }
             return;
@@ -359,8 +360,11 @@ template <Model T>
 QString modelText(T const& model)
 {
     QStringList parts;
-    forEachField<T>([&](auto const& f) { parts << QString::fromLatin1(f.name) + QStringLiteral(": ") + textValue(model.*(f.member)); });
-    return QString::fromLatin1(ModelTraits<T>::name) + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    forEachField<T>([&](auto const& f) {
+        parts << QString::fromLatin1(f.name) + QStringLiteral(": ") + textValue(model.*(f.member));
+    });
+    return QString::fromLatin1(ModelTraits<T>::name) + QLatin1Char('(') + parts.join(QStringLiteral(", "))
+        + QLatin1Char(')');
 }
 
 // A copy with one field changed: withField(regulation, &Regulation::isBookmarked, true).

@@ -57,9 +57,11 @@ Json normalizeLegacyNote(Json object)
     auto const ranges = object.find("pdf_text_ranges");
     if ((selection == object.end() || selection->is_null()) && ranges != object.end() && !ranges->is_null())
         object["pdf_selection"] = Json(*ranges);
-    if (auto const id = object.find("regulation_id"); id != object.end() && (id->is_number_integer() || id->is_number_unsigned()))
+    if (auto const id = object.find("regulation_id");
+        id != object.end() && (id->is_number_integer() || id->is_number_unsigned()))
         *id = id->dump();
-    if (auto const delta = object.find("note_delta"); delta != object.end() && (delta->is_array() || delta->is_object()))
+    if (auto const delta = object.find("note_delta");
+        delta != object.end() && (delta->is_array() || delta->is_object()))
         *delta = values::dumpJson(*delta).toStdString();
     return object;
 }
@@ -69,6 +71,9 @@ std::expected<RegulationNote, ModelError> _regulationNoteFromJson(Json const& ob
     return readModel<RegulationNote>(normalizeLegacyNote(object));
 }
 
-std::expected<RegulationNote, ModelError> RegulationNote::fromJson(Json const& object) { return _regulationNoteFromJson(object); }
+std::expected<RegulationNote, ModelError> RegulationNote::fromJson(Json const& object)
+{
+    return _regulationNoteFromJson(object);
+}
 
 } // namespace tessarin::models

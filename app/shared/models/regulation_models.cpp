@@ -4,16 +4,25 @@
 
 namespace tessarin::models {
 
-std::expected<Regulations, ModelError> Regulations::fromJson(Json const& object) { return readModel<Regulations>(object); }
+std::expected<Regulations, ModelError> Regulations::fromJson(Json const& object)
+{
+    return readModel<Regulations>(object);
+}
 
 std::expected<RegulationsStatuses, ModelError> RegulationsStatuses::fromJson(Json const& object)
 {
     return readModel<RegulationsStatuses>(object);
 }
 
-std::expected<RegulationFile, ModelError> RegulationFile::fromJson(Json const& object) { return readModel<RegulationFile>(object); }
+std::expected<RegulationFile, ModelError> RegulationFile::fromJson(Json const& object)
+{
+    return readModel<RegulationFile>(object);
+}
 
-std::expected<Regulation, ModelError> Regulation::fromRecord(Json const& record) { return readModel<Regulation>(record); }
+std::expected<Regulation, ModelError> Regulation::fromRecord(Json const& record)
+{
+    return readModel<Regulation>(record);
+}
 
 std::optional<DateTime> Regulation::_parseDate(Json const* value)
 {
@@ -22,7 +31,10 @@ std::optional<DateTime> Regulation::_parseDate(Json const* value)
     return readDateTimeLenient(QString::fromStdString(value->get_ref<std::string const&>()));
 }
 
-std::expected<std::optional<DateTime>, ModelError> readLooseDate(Json const* value) { return Regulation::_parseDate(value); }
+std::expected<std::optional<DateTime>, ModelError> readLooseDate(Json const* value)
+{
+    return Regulation::_parseDate(value);
+}
 
 std::expected<std::optional<Json>, ModelError> readJsonList(Json const* value)
 {

@@ -13,7 +13,8 @@ std::optional<DeltaDocument> DeltaDocument::fromOps(Json const& ops)
         auto const insert = op.find("insert");
         if (insert == op.end())
             return std::nullopt;
-        if (auto const attributes = op.find("attributes"); attributes != op.end() && !attributes->is_null() && !attributes->is_object())
+        if (auto const attributes = op.find("attributes");
+            attributes != op.end() && !attributes->is_null() && !attributes->is_object())
             return std::nullopt;
         if (insert->is_string())
             text += QString::fromStdString(insert->get_ref<std::string const&>());

@@ -92,7 +92,8 @@ private:
         if (!m_ops.empty()) {
             Json& last = m_ops.back();
             auto const lastAttributes = last.find("attributes");
-            bool const sameAttributes = lastAttributes == last.end() ? attributes.empty() : *lastAttributes == attributes;
+            bool const sameAttributes
+                = lastAttributes == last.end() ? attributes.empty() : *lastAttributes == attributes;
             Json& lastInsert = *last.find("insert");
             if (lastInsert.is_string() && sameAttributes) {
                 lastInsert.get_ref<std::string&>() += bytes;
@@ -264,7 +265,7 @@ Json markdownOps(QString const& text)
             } else if (isType(node, "table_cell")) {
                 if (!enter && cmark_node_next(node))
                     out.text(QStringLiteral(" | "));
-            } else if (isType(node, "table_row")) {
+            } else if (isType(node, "table_row") || isType(node, "table_header")) {
                 if (!enter)
                     out.endLine(block.attributes());
             }

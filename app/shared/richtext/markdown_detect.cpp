@@ -82,7 +82,8 @@ bool RichTextDelta::looksLikeMarkdown(QStringView text)
             if (run <= 6 && i + run < n && isBlank(at(i + run)))
                 return true;
         }
-        if (blanksSinceLineStart && (c == u'-' || c == u'*' || c == u'+' || c == u'>') && i + 1 < n && isBlank(at(i + 1)))
+        if (blanksSinceLineStart && (c == u'-' || c == u'*' || c == u'+' || c == u'>') && i + 1 < n
+            && isBlank(at(i + 1)))
             return true;
 
         switch (c) {
@@ -110,7 +111,8 @@ bool RichTextDelta::looksLikeMarkdown(QStringView text)
                 openBracket = i;
             break;
         case u']':
-            if (openBracket >= 0 && openBracket <= i - 2 && at(i + 1) == u'(' && i + 2 < n && at(i + 2) != u')' && lastCloseParen > i + 2)
+            if (openBracket >= 0 && openBracket <= i - 2 && at(i + 1) == u'(' && i + 2 < n && at(i + 2) != u')'
+                && lastCloseParen > i + 2)
                 return true;
             openBracket = -1;
             break;

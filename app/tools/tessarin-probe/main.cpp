@@ -34,9 +34,11 @@ std::optional<QByteArray> readInput(QString const& path)
 {
     QFile file;
     bool const fromStdin = path.isEmpty() || path == QStringLiteral("-");
-    bool const opened = fromStdin ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    bool const opened
+        = fromStdin ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        failWith(QStringLiteral("cannot read %1: %2").arg(fromStdin ? QStringLiteral("standard input") : path, file.errorString()));
+        failWith(QStringLiteral("cannot read %1: %2")
+                     .arg(fromStdin ? QStringLiteral("standard input") : path, file.errorString()));
         return std::nullopt;
     }
     QByteArray bytes = file.read(maxInput + 1);

@@ -58,7 +58,8 @@ TypeEntry entry()
     TypeEntry e;
     e.read = [](Json const& input, Reader reader) -> std::expected<Json, ModelError> {
         if (reader == Reader::Record && !hasRecordReader<T>)
-            return std::unexpected(ModelError::type(QStringLiteral("%1 has no record reader").arg(QLatin1String(ModelTraits<T>::name))));
+            return std::unexpected(
+                ModelError::type(QStringLiteral("%1 has no record reader").arg(QLatin1String(ModelTraits<T>::name))));
         T const model = TRY(readAs<T>(input, reader));
         return toJson(model);
     };

@@ -10,7 +10,8 @@ Json parse(char const* text) { return Json::parse(text); }
 
 Json anchor()
 {
-    return parse(R"({"start_page":3,"start_char_index":10,"end_page":3,"end_char_index":20,"selected_text":"Pasal 1"})");
+    return parse(
+        R"({"start_page":3,"start_char_index":10,"end_page":3,"end_char_index":20,"selected_text":"Pasal 1"})");
 }
 
 Json note()
@@ -142,8 +143,9 @@ TEST(RegulationNoteWriter, OrderNullAnchorAndRoundTrip)
     std::vector<std::string> keys;
     for (auto const& [key, value] : written.items())
         keys.push_back(key);
-    std::vector<std::string> const expected { "id", "regulation_id", "title", "note", "note_delta", "page", "created_at", "updated_at",
-        "link_index", "link_source", "color", "document_key", "source_file_id", "kind", "pdf_selection", "regulation" };
+    std::vector<std::string> const expected { "id", "regulation_id", "title", "note", "note_delta", "page",
+        "created_at", "updated_at", "link_index", "link_source", "color", "document_key", "source_file_id", "kind",
+        "pdf_selection", "regulation" };
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(written["pdf_selection"].is_null());
     EXPECT_EQ(*RegulationNote::fromJson(written), *read);
@@ -163,7 +165,8 @@ TEST(EntityRecord, Rules)
     EXPECT_EQ(bare->id, QStringLiteral("e1"));
     EXPECT_EQ(bare->name, QString());
 
-    auto const both = Entity::fromRecord(parse(R"({"about":"A","description":"B","type":"x","is_following":true})"), {});
+    auto const both
+        = Entity::fromRecord(parse(R"({"about":"A","description":"B","type":"x","is_following":true})"), {});
     ASSERT_TRUE(both);
     EXPECT_EQ(both->description, QStringLiteral("A"));
     EXPECT_EQ(both->about, QStringLiteral("A"));
@@ -174,7 +177,8 @@ TEST(EntityRecord, Rules)
     EXPECT_EQ(onlyDescription->description, QStringLiteral("B"));
     EXPECT_FALSE(onlyDescription->about);
 
-    auto const rights = Entity::fromRecord(parse(R"({"rights":["baca",5,null,true,{"a":1},[1,"x"]],"followers_count":12.7})"), {});
+    auto const rights
+        = Entity::fromRecord(parse(R"({"rights":["baca",5,null,true,{"a":1},[1,"x"]],"followers_count":12.7})"), {});
     ASSERT_TRUE(rights);
     QList<QString> const expected { "baca", "5", "null", "true", R"({"a":1})", R"([1,"x"])" };
     EXPECT_EQ(rights->rights, expected);

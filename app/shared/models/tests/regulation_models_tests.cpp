@@ -76,8 +76,9 @@ TEST(RegulationsWriter, KeysInDeclarationOrderAbsentAsNull)
     std::vector<std::string> keys;
     for (auto const& [key, value] : written.items())
         keys.push_back(key);
-    std::vector<std::string> const expected { "id", "title", "title_only", "abbr", "slug", "entity", "is_valid", "is_changed",
-        "is_bookmarked", "link_preview", "thumbnail_url", "inserted_at", "updated_at", "created", "updated" };
+    std::vector<std::string> const expected { "id", "title", "title_only", "abbr", "slug", "entity", "is_valid",
+        "is_changed", "is_bookmarked", "link_preview", "thumbnail_url", "inserted_at", "updated_at", "created",
+        "updated" };
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(written["slug"].is_null());
     auto const again = Regulations::fromJson(written);
@@ -239,12 +240,19 @@ TEST(RegulationText, ClassNameAndFields)
     Pagination const page { 3, 1, 20 };
     EXPECT_EQ(modelText(page), QStringLiteral("Pagination(totalPages: 3, currentPage: 1, pageSize: 20)"));
     RegulationsResponse const empty { {}, Pagination::empty() };
-    EXPECT_EQ(modelText(empty), QStringLiteral("RegulationsResponse(results: [], pagination: Pagination(totalPages: 0, currentPage: 1, pageSize: 20))"));
+    EXPECT_EQ(modelText(empty),
+        QStringLiteral(
+            "RegulationsResponse(results: [], pagination: Pagination(totalPages: 0, currentPage: 1, pageSize: 20))"));
 }
 
 TEST(RecentlyUpdated, HoursApartEitherWay)
 {
-    auto at = [](int hour, int minute) { return readDateTimeStrict(QStringLiteral("2024-01-01T%1:%2:00Z").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'))).value(); };
+    auto at = [](int hour, int minute) {
+        return readDateTimeStrict(QStringLiteral("2024-01-01T%1:%2:00Z")
+                                      .arg(hour, 2, 10, QLatin1Char('0'))
+                                      .arg(minute, 2, 10, QLatin1Char('0')))
+            .value();
+    };
     Regulations item;
     item.insertedAt = at(10, 0);
     item.updated = at(11, 59);

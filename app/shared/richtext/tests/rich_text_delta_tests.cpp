@@ -19,13 +19,23 @@ TEST(RichTextDelta, NormalizePlainText)
 TEST(RichTextDelta, DecodeValidRefusesWhatIsNoDocument)
 {
     char const* const refused[] = {
-        "", "[]", "{}", "null", "not json", R"([{"retain":1}])", R"([{"insert":"a"},{"delete":1}])", R"([{"insert":5}])",
-        R"(["a"])", R"([{"insert":"a","attributes":3}])", R"([{"insert":{}}])",
+        "",
+        "[]",
+        "{}",
+        "null",
+        "not json",
+        R"([{"retain":1}])",
+        R"([{"insert":"a"},{"delete":1}])",
+        R"([{"insert":5}])",
+        R"(["a"])",
+        R"([{"insert":"a","attributes":3}])",
+        R"([{"insert":{}}])",
     };
     for (char const* text : refused)
         EXPECT_FALSE(RichTextDelta::decodeValid(QString::fromLatin1(text))) << text;
     EXPECT_FALSE(RichTextDelta::decodeValid(std::nullopt));
-    auto const valid = RichTextDelta::decodeValid(QStringLiteral(R"([{"insert":"a"},{"insert":{"image":"x.png"}},{"insert":"\n"}])"));
+    auto const valid = RichTextDelta::decodeValid(
+        QStringLiteral(R"([{"insert":"a"},{"insert":{"image":"x.png"}},{"insert":"\n"}])"));
     ASSERT_TRUE(valid);
     EXPECT_EQ(valid->size(), 3u);
 }
@@ -46,8 +56,10 @@ TEST(RichTextDelta, ResolveInitialDelta)
     QString const stored = QStringLiteral(R"([{"insert":"Pasal"},{"insert":"\n"}])");
     EXPECT_EQ(RichTextDelta::resolveInitialDelta(stored, QStringLiteral("Pasal")), parse(stored.toUtf8().constData()));
     EXPECT_EQ(RichTextDelta::resolveInitialDelta(stored, QString()), parse(stored.toUtf8().constData()));
-    EXPECT_EQ(RichTextDelta::resolveInitialDelta(stored, QStringLiteral("Pasal satu")), parse(R"([{"insert":"Pasal satu"},{"insert":"\n"}])"));
-    EXPECT_EQ(RichTextDelta::resolveInitialDelta(QStringLiteral("[]"), QStringLiteral("x")), parse(R"([{"insert":"x"},{"insert":"\n"}])"));
+    EXPECT_EQ(RichTextDelta::resolveInitialDelta(stored, QStringLiteral("Pasal satu")),
+        parse(R"([{"insert":"Pasal satu"},{"insert":"\n"}])"));
+    EXPECT_EQ(RichTextDelta::resolveInitialDelta(QStringLiteral("[]"), QStringLiteral("x")),
+        parse(R"([{"insert":"x"},{"insert":"\n"}])"));
     Json const fromMarkdown = RichTextDelta::resolveInitialDelta(std::nullopt, QStringLiteral("**x**"));
     EXPECT_EQ(fromMarkdown, parse(R"([{"insert":"x","attributes":{"bold":true}},{"insert":"\n"}])"));
 }
@@ -56,7 +68,8 @@ TEST(RichTextDelta, PlainTextToDelta)
 {
     EXPECT_EQ(RichTextDelta::plainTextToDelta(QStringLiteral("satu\n\ndua")),
         parse(R"([{"insert":"satu"},{"insert":"\n"},{"insert":"\n"},{"insert":"dua"},{"insert":"\n"}])"));
-    EXPECT_EQ(RichTextDelta::plainTextToDelta(QStringLiteral("satu\n")), parse(R"([{"insert":"satu"},{"insert":"\n"},{"insert":"\n"}])"));
+    EXPECT_EQ(RichTextDelta::plainTextToDelta(QStringLiteral("satu\n")),
+        parse(R"([{"insert":"satu"},{"insert":"\n"},{"insert":"\n"}])"));
     EXPECT_EQ(RichTextDelta::plainTextToDelta(QString()), parse(R"([{"insert":"\n"}])"));
 }
 
@@ -77,7 +90,8 @@ TEST(RichTextDelta, EnsureTrailingNewline)
         Json ops = parse(c.ops);
         RichTextDelta::_ensureTrailingNewline(ops);
         EXPECT_EQ(ops.size(), c.size) << c.ops;
-        EXPECT_TRUE(ops.back()["insert"].is_string() && ops.back()["insert"].get<std::string>().ends_with('\n')) << c.ops;
+        EXPECT_TRUE(ops.back()["insert"].is_string() && ops.back()["insert"].get<std::string>().ends_with('\n'))
+            << c.ops;
     }
 }
 
@@ -115,16 +129,20 @@ TEST(RichTextDelta, LooksLikeMarkdown)
         { u"", false },
     };
     for (auto const& c : cases)
-        EXPECT_EQ(RichTextDelta::looksLikeMarkdown(QString::fromUtf16(c.text)), c.markdown) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(RichTextDelta::looksLikeMarkdown(QString::fromUtf16(c.text)), c.markdown)
+            << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(RichTextDelta, MarkdownToDelta)
 {
-    EXPECT_EQ(RichTextDelta::markdownToDelta(QStringLiteral("**kata**")), parse(R"([{"insert":"kata","attributes":{"bold":true}},{"insert":"\n"}])"));
+    EXPECT_EQ(RichTextDelta::markdownToDelta(QStringLiteral("**kata**")),
+        parse(R"([{"insert":"kata","attributes":{"bold":true}},{"insert":"\n"}])"));
     EXPECT_EQ(RichTextDelta::markdownToDelta(QString()), parse(R"([{"insert":"\n"}])"));
-    EXPECT_EQ(RichTextDelta::markdownToDelta(QStringLiteral("biasa saja")), parse(R"([{"insert":"biasa saja"},{"insert":"\n"}])"));
+    EXPECT_EQ(RichTextDelta::markdownToDelta(QStringLiteral("biasa saja")),
+        parse(R"([{"insert":"biasa saja"},{"insert":"\n"}])"));
 
-    Json const ops = RichTextDelta::markdownToDelta(QStringLiteral("# Judul\n\n- satu *dua*\n- [tiga](https://t.id)\n\n> kutip `k` ~~c~~"));
+    Json const ops = RichTextDelta::markdownToDelta(
+        QStringLiteral("# Judul\n\n- satu *dua*\n- [tiga](https://t.id)\n\n> kutip `k` ~~c~~"));
     Json const expected = parse(R"([
         {"insert":"Judul"},{"insert":"\n","attributes":{"header":1}},
         {"insert":"satu "},{"insert":"dua","attributes":{"italic":true}},{"insert":"\n","attributes":{"list":"bullet"}},
@@ -133,6 +151,17 @@ TEST(RichTextDelta, MarkdownToDelta)
         {"insert":"\n","attributes":{"blockquote":true}}])");
     EXPECT_EQ(ops, expected) << ops.dump();
     EXPECT_TRUE(DeltaDocument::fromOps(ops));
+}
+
+TEST(RichTextDelta, MarkdownTablesCodeAndBreaks)
+{
+    Json const ops = RichTextDelta::markdownToDelta(
+        QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nx\ny\n```\nbaris  \nkeras"));
+    Json const expected = parse(R"([
+        {"insert":"a | b\n1 | 2\nx"},{"insert":"\n","attributes":{"code-block":true}},
+        {"insert":"y"},{"insert":"\n","attributes":{"code-block":true}},
+        {"insert":"baris\nkeras\n"}])");
+    EXPECT_EQ(ops, expected) << ops.dump();
 }
 
 TEST(RichTextDelta, MarkdownToDeltaOnDeepNestingAndOddInput)

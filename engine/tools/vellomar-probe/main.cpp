@@ -6,11 +6,13 @@
 //   vellomar-probe json types
 //   vellomar-probe para COMMAND ...   (paragraph edits, see para.cpp)
 //   vellomar-probe doc roundtrip|paths|text [FILE|-]   (native JSON documents, see doc.cpp)
+//   vellomar-probe math|eq COMMAND ...   (equations and EQ field instructions, see math.cpp)
 //
 // Input comes from FILE, or from standard input when FILE is "-" or missing. Failures print
 // "error: MESSAGE" on standard error and exit with status 1; usage mistakes exit with 2.
 
 #include "doc.h"
+#include "math.h"
 #include "para.h"
 #include "registry.h"
 
@@ -39,7 +41,8 @@ int usage()
                "       vellomar-probe json f32 VALUE...\n"
                "       vellomar-probe json types\n"
                "       vellomar-probe para COMMAND ... (paragraph edits; run without a command for the list)\n"
-               "       vellomar-probe doc roundtrip|paths|text [FILE|-]\n",
+               "       vellomar-probe doc roundtrip|paths|text [FILE|-]\n"
+               "       vellomar-probe math|eq COMMAND ... (equations; run without a command for the list)\n",
         stderr);
     return 2;
 }
@@ -193,6 +196,10 @@ int main(int argc, char** argv)
         return probe::para_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (!args.empty() && args[0] == "doc")
         return probe::doc_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (!args.empty() && (args[0] == "math" || args[0] == "eq")) {
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        return args[0] == "math" ? probe::math_main(rest, read_input) : probe::eq_main(rest, read_input);
+    }
     if (args.size() < 2 || args[0] != "json")
         return usage();
     std::string command = args[1];

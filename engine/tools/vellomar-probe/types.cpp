@@ -2,6 +2,7 @@
 
 #include "registry.h"
 
+#include "engine/doc/math/math_json.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/pos.h"
 #include "engine/doc/root/document_json.h"
@@ -50,6 +51,12 @@ void register_types(Registry& registry)
     registry.add<doc::Document>("Document");
     registry.add<doc::Block>("Block");
     registry.add<doc::Part>("Part");
+    registry.add<doc::Math>("Math");
+    registry.add<doc::MNode>("MNode");
+    registry.add<doc::MRun>("MRun");
+    registry.add<doc::MathProps>("MathProps");
+    registry.add<doc::BrkBin>("BrkBin");
+    registry.add<doc::BrkBinSub>("BrkBinSub");
 }
 
 }

@@ -6,6 +6,10 @@
 //                                                         top-level run whose size becomes NaN
 //   vellomar-probe math heap-bytes JSON                   the retained size of an equation
 //   vellomar-probe math too-deep JSON                     the nesting guard on one node
+//   vellomar-probe math linear TEXT                       the node list of linear text
+//   vellomar-probe math to-linear JSON                    the linear text of a node list
+//   vellomar-probe math linear-roundtrip FILE             the lines L of FILE whose tree changes
+//                                                         through linear text, with the time per line
 //   vellomar-probe eq parse INSTR                         an overstrike and its enclosure
 //   vellomar-probe eq write ENCLOSURE.json                {"text", "shape", "style"} as instructions
 //   vellomar-probe eq fits TEXT                           whether TEXT may be enclosed
@@ -17,9 +21,11 @@
 
 #include "engine/doc/math/eq.h"
 #include "engine/doc/math/math_json.h"
+#include "engine/doc/math/math_linear.h"
 #include "engine/doc/math/math_symbols.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fmt/core.h>
@@ -35,6 +41,9 @@ namespace {
                    "       vellomar-probe math merge-runs JSON|- [--nan-size INDEX]\n"
                    "       vellomar-probe math heap-bytes JSON|-\n"
                    "       vellomar-probe math too-deep JSON|-\n"
+                   "       vellomar-probe math linear TEXT\n"
+                   "       vellomar-probe math to-linear JSON|-\n"
+                   "       vellomar-probe math linear-roundtrip FILE|-\n"
                    "       vellomar-probe eq parse INSTR\n"
                    "       vellomar-probe eq write ENCLOSURE.json|-\n"
                    "       vellomar-probe eq fits TEXT\n",
@@ -159,6 +168,30 @@ namespace {
         return std::move(*value);
     }
 
+    // Prints each line L where parse(to_linear(parse(L))) differs from parse(L), with the
+    // linear text written and the time the three steps took.
+    int linear_roundtrip(std::string_view text)
+    {
+        size_t changed = 0;
+        while (!text.empty()) {
+            size_t const nl = text.find('\n');
+            std::string_view const line = text.substr(0, nl);
+            text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+            auto const start = std::chrono::steady_clock::now();
+            auto const first = doc::math_linear::parse(line);
+            auto const written = doc::to_linear(first);
+            auto const second = doc::math_linear::parse(written);
+            auto const us
+                = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+            if (second == first)
+                continue;
+            ++changed;
+            print(fmt::format("{}\t{}\t{} us", line, written, us.count()));
+        }
+        print(fmt::format("{} changed", changed));
+        return 0;
+    }
+
     // The probe's own JSON form of an enclosure; the document formats carry enclosures as
     // instructions.
     struct EnclosureInput {
@@ -234,6 +267,28 @@ int math_main(std::vector<std::string> const& all, InputReader const& read_input
             return status;
         print(std::to_string(math->heap_bytes()));
         return 0;
+    }
+    if (command == "linear") {
+        if (args.size() != 1)
+            return usage();
+        print(json::to_compact(doc::math_linear::parse(args[0])));
+        return 0;
+    }
+    if (command == "to-linear") {
+        auto nodes = read_json_arg<doc::MNodes>(args, read_input, status);
+        if (!nodes)
+            return status;
+        print(doc::to_linear(*nodes));
+        return 0;
+    }
+    if (command == "linear-roundtrip") {
+        if (args.size() != 1)
+            return usage();
+        std::string problem;
+        auto text = read_input(args[0], problem);
+        if (!text)
+            return fail(problem);
+        return linear_roundtrip(*text);
     }
     if (command == "too-deep") {
         auto node = read_json_arg<doc::MNode>(args, read_input, status);

@@ -39,6 +39,11 @@ check "eq write" '{"word_instr":"eq \\o\\ac(â–¡,\\(1\\))","instr":"eq \\o\\ac(â–
     "$(printf '%s' '{"text":"(1)","shape":"Square","style":"enlarge"}' | "$probe" eq write -)"
 check "eq fits" "true" "$("$probe" eq fits 12)"
 
+check "linear" '[{"t":"frac","kind":"bar","num":[{"t":"run","text":"a"}],"den":[{"t":"run","text":"b"}]}]' "$("$probe" math linear 'a/b')"
+check "to-linear" 'x^2 y' "$("$probe" math to-linear '[["script","sup",[["run","x"]],[],[["run","2"]]],["run","y"]]')"
+got=$(printf 'a/b\nx^2^3\n' | "$probe" math linear-roundtrip - | sed 's/\t[0-9]* us$//')
+check "linear-roundtrip" "$(printf 'x^2^3\t(x^2)^3\n1 changed')" "$got"
+
 check "json read Math" '{}' "$(printf '[]' | "$probe" json read Math)"
 check "json read MNode value form" '{"den":[],"kind":"bar","num":[],"t":"frac"}' \
     "$(printf '[1,"bar",[],[]]' | "$probe" json read MNode --as tree)"

@@ -74,6 +74,8 @@ namespace {
 
 }
 
+bool runs_merge(MRun const& last, MRun const& next) { return !next.brk && same_props(last, next); }
+
 MNodes merge_runs(MNodes nodes)
 {
     MNodes out;
@@ -83,7 +85,7 @@ MNodes merge_runs(MNodes nodes)
             MRun* last = out.empty() ? nullptr : out.back().run();
             // The last run's own break is not compared: a run that begins with a break
             // takes in the following runs that have none.
-            if (last && !run->brk && same_props(*last, *run)) {
+            if (last && runs_merge(*last, *run)) {
                 last->text += run->text;
                 continue;
             }

@@ -300,6 +300,9 @@ MNode map_args(MNode node, std::function<MNodes(MNodes)> const& f);
 // Joins each run into the run before it where their properties agree and it has no break
 // of its own, at every depth (argument lists are merged separately, never across).
 MNodes merge_runs(MNodes nodes);
+// Whether `next` joins `last` when runs are merged: it has no break of its own and their
+// properties agree.
+bool runs_merge(MRun const& last, MRun const& next);
 
 // The mathematical alphanumeric character for `c` in the given style and alphabet, or `c`
 // itself where there is none.

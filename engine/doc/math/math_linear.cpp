@@ -829,15 +829,12 @@ namespace {
         MNodes out;
         out.reserve(nodes.size());
         for (auto& node : nodes) {
-            if (node.run() && !out.empty() && out.back().run()) {
-                MNodes pair;
-                pair.push_back(std::move(out.back()));
-                pair.push_back(std::move(node));
-                out.pop_back();
-                append(out, merge_runs(std::move(pair)));
-            } else {
+            MRun* last = out.empty() ? nullptr : out.back().run();
+            MRun const* run = node.run();
+            if (last && run && runs_merge(*last, *run))
+                last->text += run->text;
+            else
                 out.push_back(std::move(node));
-            }
         }
         return out;
     }

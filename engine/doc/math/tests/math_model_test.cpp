@@ -172,8 +172,11 @@ TEST(MathModel, VeryDeepTreesAreWalkedAndDestroyedWithoutRecursion)
     EXPECT_TRUE(too_deep(math.nodes[0]));
     math.nodes.clear();
     MNode wide = mnode::Delim { {}, {}, {}, true, false, {} };
-    for (int i = 0; i < 4; ++i)
-        std::get<mnode::Delim>(wide.value).elems.push_back({ chain(25000) });
+    for (int i = 0; i < 4; ++i) {
+        MNodes branch;
+        branch.push_back(chain(25000));
+        std::get<mnode::Delim>(wide.value).elems.push_back(std::move(branch));
+    }
     EXPECT_TRUE(too_deep(wide));
 }
 

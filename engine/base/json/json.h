@@ -65,6 +65,7 @@
 #include "engine/base/json/codec.h"
 #include "engine/base/json/content.h"
 #include "engine/base/json/error.h"
+#include "engine/base/json/fixed_codecs.h"
 #include "engine/base/json/number_text.h"
 #include "engine/base/json/reader.h"
 #include "engine/base/json/record.h"

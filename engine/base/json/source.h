@@ -75,6 +75,9 @@ public:
 
     // True for buffered content, where variants may also be named by position.
     virtual bool is_buffered() const { return false; }
+    // The buffered value that the next read would take, so that a reader of deeply nested
+    // buffered content can look at it without copying it; nothing for other inputs.
+    virtual Content const* buffered_next() const { return nullptr; }
 
     // Whether the next value is an object without members that stands for a unit value:
     // buffered content takes {} where null is expected, text and value trees do not.
@@ -189,6 +192,7 @@ public:
     Result<VariantHead> begin_variant() override;
     Result<void> end_variant() override { return {}; }
     bool is_buffered() const override { return true; }
+    Content const* buffered_next() const override { return m_next; }
     bool at_empty_object() override { return m_next->kind == Content::Kind::Map && m_next->map.empty(); }
 
 private:

@@ -1,24 +1,55 @@
 #include "families.h"
+#include "geom.h"
+#include "math.h"
+#include "metafile.h"
+
+#include <functional>
 
 namespace vellomar::probe {
+
+namespace {
+
+using Rest = std::vector<std::string>;
+
+// A family takes the arguments after its name; those that read input get the reader.
+struct Family {
+    char const* name;
+    std::function<int(Rest const&, InputReader const&)> run;
+};
+
+template<int (*F)(Rest const&)>
+int without_input(Rest const& rest, InputReader const&)
+{
+    return F(rest);
+}
+
+// One line a family.
+Family const families[] = {
+    { "numfmt", without_input<numfmt_main> },
+    { "collate", collate_main },
+    { "number", without_input<number_main> },
+    { "link", without_input<link_main> },
+    { "form", without_input<form_main> },
+    { "guard", guard_main },
+    { "picture", picture_main },
+    { "region", without_input<region_main> },
+    { "paper", without_input<paper_main> },
+    { "spin", without_input<spin_main> },
+    { "dib", dib_main },
+    { "metafile", metafile_main },
+    { "math", math_main },
+    { "eq", eq_main },
+};
+
+}
 
 std::optional<int> run_family(std::vector<std::string> const& args, InputReader const& read_input)
 {
     if (args.empty())
         return std::nullopt;
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (args[0] == "numfmt")
-        return numfmt_main(rest);
-    if (args[0] == "collate")
-        return collate_main(rest, read_input);
-    if (args[0] == "number")
-        return number_main(rest);
-    if (args[0] == "link")
-        return link_main(rest);
-    if (args[0] == "form")
-        return form_main(rest);
-    if (args[0] == "guard")
-        return guard_main(rest, read_input);
+    for (Family const& family : families)
+        if (args[0] == family.name)
+            return family.run(Rest(args.begin() + 1, args.end()), read_input);
     return std::nullopt;
 }
 

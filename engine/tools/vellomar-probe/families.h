@@ -1,10 +1,14 @@
 #pragma once
-// The probe's smaller command families, each in a file of its own:
+// The probe's command families beyond json, para and doc, each in a file of its own and
+// one line in families.cpp's table:
 //
 //   vellomar-probe numfmt NAME N | --from-ooxml WORD | --ooxml NAME    (numfmt.cpp)
 //   vellomar-probe collate sort|key|heading ...                          (collate.cpp)
 //   vellomar-probe number parse|format|separator ...                     (collate.cpp)
 //   vellomar-probe link|form|guard ...                                   (legacy.cpp)
+//   vellomar-probe picture|region|paper|spin ...                         (geom.cpp)
+//   vellomar-probe dib|metafile ...                                      (metafile.cpp)
+//   vellomar-probe math|eq ...                                           (math.cpp)
 
 #include "para.h"
 

@@ -6,14 +6,13 @@
 //   vellomar-probe json types
 //   vellomar-probe para COMMAND ...   (paragraph edits, see para.cpp)
 //   vellomar-probe doc roundtrip|paths|text [FILE|-]   (native JSON documents, see doc.cpp)
+//   vellomar-probe math|eq COMMAND ...   (equations and EQ field instructions, see math.cpp)
 //
 // Input comes from FILE, or from standard input when FILE is "-" or missing. Failures print
 // "error: MESSAGE" on standard error and exit with status 1; usage mistakes exit with 2.
 
 #include "doc.h"
 #include "families.h"
-#include "geom.h"
-#include "metafile.h"
 #include "para.h"
 #include "registry.h"
 
@@ -42,7 +41,8 @@ int usage()
                "       vellomar-probe json f32 VALUE...\n"
                "       vellomar-probe json types\n"
                "       vellomar-probe para COMMAND ... (paragraph edits; run without a command for the list)\n"
-               "       vellomar-probe doc roundtrip|paths|text [FILE|-]\n",
+               "       vellomar-probe doc roundtrip|paths|text [FILE|-]\n"
+               "       vellomar-probe math|eq COMMAND ... (equations; run without a command for the list)\n",
         stderr);
     return 2;
 }
@@ -198,18 +198,6 @@ int main(int argc, char** argv)
         return probe::doc_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (auto status = probe::run_family(args, read_input))
         return *status;
-    if (!args.empty() && args[0] == "picture")
-        return probe::picture_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
-    if (!args.empty() && args[0] == "region")
-        return probe::region_main(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && args[0] == "paper")
-        return probe::paper_main(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && args[0] == "spin")
-        return probe::spin_main(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!args.empty() && args[0] == "dib")
-        return probe::dib_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
-    if (!args.empty() && args[0] == "metafile")
-        return probe::metafile_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (args.size() < 2 || args[0] != "json")
         return usage();
     std::string command = args[1];

@@ -2,6 +2,7 @@
 
 #include "registry.h"
 
+#include "engine/doc/math/math_json.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/pos.h"
 #include "engine/doc/root/document_json.h"
@@ -60,6 +61,12 @@ void register_types(Registry& registry)
     registry.add<doc::NoteRestart>("NoteRestart");
     registry.add<doc::LineNumberRestart>("LineNumberRestart");
     registry.add<doc::DocGridType>("DocGridType");
+    registry.add<doc::Math>("Math");
+    registry.add<doc::MNode>("MNode");
+    registry.add<doc::MRun>("MRun");
+    registry.add<doc::MathProps>("MathProps");
+    registry.add<doc::BrkBin>("BrkBin");
+    registry.add<doc::BrkBinSub>("BrkBinSub");
 }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
 #include "app/core/versioning/version_types.h"
 #include "app/platform/async/shared_future.h"
 #include "app/platform/errors/errors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
 #include "app/core/versioning/version_file_storage.h"
 #include "app/core/versioning/version_store.h"
 #include "app/platform/async/wait.h"

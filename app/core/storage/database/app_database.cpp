@@ -1,11 +1,10 @@
 #include "app/core/storage/database/app_database.h"
 
+#include "app/core/storage/database/database_location.h"
 #include "app/core/storage/database/database_open.h"
 #include "app/core/storage/database/schema.h"
 #include "app/platform/errors/try.h"
 
-#include <QDir>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace tessarin::storage {
@@ -23,13 +22,7 @@ AppDatabase::AppDatabase(QString path, QObject* parent)
 
 AppDatabase::~AppDatabase() { m_worker->closeAndWait(); }
 
-QString AppDatabase::defaultPath()
-{
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return QDir(documents).filePath(QStringLiteral("tessarin_local.sqlite"));
-}
+QString AppDatabase::defaultPath() { return defaultDatabasePath(); }
 
 QCoro::Task<DbResult<void>> AppDatabase::ready()
 {

@@ -34,7 +34,7 @@ public:
     explicit AppDatabase(QString path, QObject* parent = nullptr);
     ~AppDatabase() override;
 
-    // "tessarin_local.sqlite" in the user's Documents folder.
+    // "tessarin_local.sqlite" in the application data folder (defaultDatabasePath).
     static QString defaultPath();
     QString const& path() const { return m_path; }
 

@@ -1,5 +1,6 @@
 #include "app/core/storage/database/database_open.h"
 
+#include "app/core/storage/database/database_location.h"
 #include "app/core/storage/database/query_helpers.h"
 #include "app/core/storage/database/schema.h"
 #include "app/core/storage/database/upgrade.h"
@@ -16,14 +17,14 @@ namespace tessarin::storage {
 namespace {
 
     // SQLite's own temporary files (large sorts, temporary tables) go to the application's
-    // temporary folder. The setting is process-wide and must be made before connections
-    // use it, so it is made once, before the first connection opens.
+    // private temporary folder. The setting is process-wide and must be made before
+    // connections use it, so it is made once, before the first connection opens.
     void useAppTemporaryFolder()
     {
         static std::once_flag once;
         std::call_once(once, [] {
-            QString const folder = QDir::tempPath();
-            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            QString const folder = sqliteTemporaryFolder();
+            if (folder.isEmpty())
                 return;
             sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
         });

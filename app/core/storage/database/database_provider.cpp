@@ -1,5 +1,7 @@
 #include "app/core/storage/database/database_provider.h"
 
+#include "app/core/storage/database/database_location.h"
+
 #include <QTimer>
 
 namespace tessarin::storage {
@@ -37,7 +39,7 @@ std::shared_ptr<AppDatabase> appDatabase(QString const& path, DatabaseMaintenanc
 const state::Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider(
     QStringLiteral("appDatabaseProvider"),
     [](state::Ref& ref) {
-        auto db = appDatabase(AppDatabase::defaultPath(), ref.read(databaseMaintenanceProvider));
+        auto db = appDatabase(databasePathForStart(), ref.read(databaseMaintenanceProvider));
         ref.onDispose([weak = std::weak_ptr<AppDatabase>(db)] {
             if (auto alive = weak.lock())
                 (void)alive->close();

@@ -16,7 +16,8 @@ namespace tessarin::storage {
 using DatabaseMaintenance = std::function<QCoro::Task<void>(std::shared_ptr<AppDatabase>)>;
 extern const state::Provider<DatabaseMaintenance> databaseMaintenanceProvider;
 
-// "tessarin_local.sqlite" in the Documents folder; kept alive for the container's life.
+// "tessarin_local.sqlite" in the application data folder (moved there from the Documents
+// folder when an older build left it there); kept alive for the container's life.
 // Disposing it closes the database; the maintenance starts after the build returns.
 extern const state::Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider;
 

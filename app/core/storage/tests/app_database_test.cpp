@@ -64,11 +64,6 @@ TEST(AppDatabaseOpen, FileAtCurrentVersionIsOpenedAsItIs)
     EXPECT_EQ(pragma(**again, QStringLiteral("foreign_keys")), 1);
 }
 
-TEST(AppDatabaseOpen, DefaultPathIsInTheDocumentsFolder)
-{
-    EXPECT_TRUE(AppDatabase::defaultPath().endsWith(QStringLiteral("/tessarin_local.sqlite")));
-}
-
 TEST(AppDatabaseOpen, FirstStartCreatesTheDefaultFile)
 {
     // The test main points HOME and the Documents folder into a private temporary folder.
@@ -164,13 +159,6 @@ TEST(AppDatabase, FailedTransactionWritesNothing)
     }));
     EXPECT_FALSE(failed.has_value());
     EXPECT_EQ(valueOf(await(db->countTopics())), 0);
-}
-
-TEST(AppDatabaseOpen, SqliteTemporaryFilesGoToTheAppTemporaryFolder)
-{
-    TempDatabase db;
-    ASSERT_NE(sqlite3_temp_directory, nullptr);
-    EXPECT_EQ(QFile::decodeName(sqlite3_temp_directory), QDir::tempPath());
 }
 
 // A job that throws, or one that opens a transaction and never ends it, must not leave the

@@ -9,7 +9,8 @@
 //                               queries, transactions, clearAllLocal; one worker, one connection
 //   appDatabaseProvider         the run's one instance; databaseMaintenanceProvider injects the
 //                               version store's upkeep
-//   openDatabaseFile            opens, creates or upgrades a file synchronously
+//   openDatabaseFile            opens, creates or upgrades a file synchronously; refuses a
+//                               file this user may not write
 //   defaultDatabasePath         where the file lives; databasePathForStart moves it there
 //                               from the Documents folder of older builds
 //   the 19 row classes with their value sets (tables_*.h), newLocalId

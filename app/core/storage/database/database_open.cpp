@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace tessarin::storage {
 
@@ -30,6 +32,26 @@ namespace {
         });
     }
 
+    bool writable(QString const& path)
+    {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    }
+
+    // SQLite opens a file it may not write read-only without a word, and the first write
+    // then fails. Such a file is refused before SQLite touches it, so no -wal or -shm files
+    // are made beside it. WAL journaling also needs the folder when those files are missing.
+    bool readOnlyDatabase(QString const& path)
+    {
+        QFileInfo const file(path);
+        if (!file.exists())
+            return false;
+        if (!writable(path))
+            return true;
+        bool const companionsMissing
+            = !QFileInfo::exists(path + QStringLiteral("-wal")) || !QFileInfo::exists(path + QStringLiteral("-shm"));
+        return companionsMissing && !writable(file.absolutePath());
+    }
+
 } // namespace
 
 DbResult<std::unique_ptr<Connection>> openDatabaseFile(QString const& path)
@@ -37,6 +59,9 @@ DbResult<std::unique_ptr<Connection>> openDatabaseFile(QString const& path)
     QDir folder = QFileInfo(path).absoluteDir();
     if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
         return storageFailure(StorageErrorKind::Io, QStringLiteral("Cannot create the folder %1").arg(folder.path()));
+
+    if (readOnlyDatabase(path))
+        return storageFailure(StorageErrorKind::ReadOnly, QString::fromLatin1(readOnlyMessage) + path);
 
     useAppTemporaryFolder();
     std::unique_ptr<Connection> db;

@@ -15,7 +15,8 @@ namespace tessarin::storage {
 // - an older file is upgraded in one transaction together with its new version number, so
 //   a failed upgrade leaves the file exactly as it was;
 // - a version-0 file that already holds tables is upgraded as if it were version 1;
-// - a file of a newer version is refused and left untouched.
+// - a file of a newer version is refused and left untouched;
+// - a file this user may not write is refused as read-only and left untouched.
 // Every open then switches on WAL journaling and foreign-key enforcement.
 DbResult<std::unique_ptr<Connection>> openDatabaseFile(QString const& path);
 

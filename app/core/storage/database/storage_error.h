@@ -13,6 +13,7 @@ enum class StorageErrorKind {
     InvalidData, // a value set failed its integrity check, nothing was written
     BadRow, // a stored row could not be read into its row class
     NewerVersion, // the file was written by a newer schema
+    ReadOnly, // the file (or its folder) may not be written by this user
     Closed, // the database was closed
     Io, // files and folders around the store
     Crypto, // protecting or unprotecting a secret
@@ -31,5 +32,7 @@ inline std::unexpected<StorageError> storageFailure(StorageErrorKind kind, QStri
 }
 
 inline constexpr char const* newerVersionMessage = "The local database was written by a newer version of Tessarin";
+// Followed by the file's path.
+inline constexpr char const* readOnlyMessage = "The local database is read-only: ";
 
 } // namespace tessarin::storage

@@ -1,8 +1,8 @@
 // The app database: 10,000 chat messages inserted in one transaction; the latency of a
 // watched query's re-run after a one-row update with 1,000 chats and 200,000 messages;
 // opening (creating) a fresh file; upgrading a large file of schema version 2.
-#include "app/core/storage/app_database.h"
-#include "app/core/storage/database_open.h"
+#include "app/core/storage/database/app_database.h"
+#include "app/core/storage/database/database_open.h"
 
 #include <QCoreApplication>
 #include <QDir>

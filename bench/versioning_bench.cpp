@@ -2,7 +2,7 @@
 // hashing and previews move to a background worker), per-document and global pruning and
 // orphan collection over 100,000 versions and blobs, previews of 32 MiB office files and
 // PDFs, and a capture of an unchanged 20,000-file workspace.
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
 #include "app/core/versioning/hashing.h"
 #include "app/core/versioning/preview.h"
 #include "app/core/versioning/version_file_storage.h"

@@ -26,10 +26,14 @@ if(NOT "${out}${err}" MATCHES "tessarin.shell: Location: /onboarding\n")
     message(FATAL_ERROR "tessarin did not land on the onboarding location")
 endif()
 
-# The first start created the local database at the current schema, with every table.
-set(database ${HOME_DIR}/Documents/tessarin_local.sqlite)
+# The first start created the local database in the application data folder, at the current
+# schema, with every table; nothing of the app's own is written into the Documents folder.
+set(database ${HOME_DIR}/.local/share/tessarin/tessarin_local.sqlite)
 if(NOT EXISTS ${database})
     message(FATAL_ERROR "the first start did not create ${database}")
+endif()
+if(EXISTS ${HOME_DIR}/Documents/tessarin_local.sqlite)
+    message(FATAL_ERROR "the first start wrote a database into the Documents folder")
 endif()
 find_program(SQLITE3 sqlite3 REQUIRED)
 execute_process(COMMAND ${SQLITE3} ${database}

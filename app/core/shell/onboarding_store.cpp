@@ -1,20 +1,20 @@
 #include "app/core/shell/onboarding_store.h"
 
-#include "app/core/shell/shell_providers.h"
+#include "app/platform/prefs/app_preferences.h"
 #include "app/platform/prefs/preferences_store.h"
 
 namespace tessarin::shell {
 
 OnboardingState OnboardingStore::build()
 {
-    auto const store = ref().read(appPreferencesProvider);
+    auto const store = ref().read(prefs::appPreferencesProvider);
     auto flag = [&](char const* key) { return store && store->getBool(QString::fromLatin1(key)).value_or(false); };
     return { flag(kOnboardingCompletedKey), flag(kOnboardingStartedKey), flag(kOnboardingHomeCardDismissedKey) };
 }
 
 QCoro::Task<> OnboardingStore::markStarted()
 {
-    auto const store = ref().read(appPreferencesProvider);
+    auto const store = ref().read(prefs::appPreferencesProvider);
     OnboardingState next = state();
     next.started = true;
     setState(next);
@@ -23,7 +23,7 @@ QCoro::Task<> OnboardingStore::markStarted()
 
 QCoro::Task<> OnboardingStore::complete()
 {
-    auto const store = ref().read(appPreferencesProvider);
+    auto const store = ref().read(prefs::appPreferencesProvider);
     OnboardingState next = state();
     next.completed = true;
     next.started = true;

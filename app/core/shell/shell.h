@@ -4,11 +4,11 @@
 //
 // Offers:
 //   startApplication, setupDesktopWindow, loadPreferences: the start-up sequence
-//   desktopWindowReady, pbTokenPreferences: values set at start
+//   desktopWindowReady: a value set at start (the preferences are installed in prefs)
 //   TessarinRootView: router output in the arrow-key traversal in the open-with gate
 //   appRoutes, appRouterProvider, makeAppRouter, VisitorTrackingRouterObserver, buildErrorPage
 //   appDestinations, ScaffoldAdaptiveUI, BottomNavigation, breakpoints and slot keys
-//   appPreferencesProvider, onboardingStoreProvider, toggleSidebarLeft/RightProvider,
+//   onboardingStoreProvider, toggleSidebarLeft/RightProvider,
 //     quickOpenRequestProvider, shellRouterIndexProvider, appFocusedProvider
 //   themeModeToggleProvider, applyThemeMode: the light or dark palette
 //   ShellEnvironment: the screens and services of other areas that the shell places

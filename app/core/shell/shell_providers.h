@@ -1,17 +1,12 @@
 #pragma once
+
+// The shell's own state: the sidebar flags and quick-open requests of the scaffold, the
+// current branch and whether the application is in the foreground. The preferences store is
+// reached through prefs::appPreferencesProvider.
+
 #include "app/platform/state/state.h"
 
-#include <memory>
-
-namespace tessarin::prefs {
-class PreferencesStore;
-}
-
 namespace tessarin::shell {
-
-// The loaded preferences store. Start-up overrides it with the instance it loaded; without
-// that override a read fails, since a second store on the same file would lose writes.
-extern const state::Provider<std::shared_ptr<prefs::PreferencesStore>> appPreferencesProvider;
 
 // The left sidebar's hidden flag: true means hidden.
 class ToggleSidebarLeft : public state::Notifier<bool> {

@@ -6,10 +6,11 @@
 #include "app/core/shell/shell_providers.h"
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
-#include "app/core/storage/database_provider.h"
+#include "app/core/storage/database/database_provider.h"
 #include "app/core/versioning/version_providers.h"
 #include "app/packages/agent_harness/provider_runtime.h"
 #include "app/platform/async/fire_and_forget.h"
+#include "app/platform/prefs/app_preferences.h"
 #include "app/platform/prefs/preferences_store.h"
 #include "app/platform/services/platform_services.h"
 
@@ -110,13 +111,13 @@ TessarinRootView* startApplication(
     qCInfo(lcStartup) << "Desktop window set up; native decorations:" << nativeDecorationsRequested();
 
     LoadedPreferences preferences = loadPreferences();
-    pbTokenPreferences = preferences.store;
+    // From here on appPreferencesProvider and the backend token reader answer this store.
+    prefs::installAppPreferences(preferences.store);
     agent_harness::setProviderTimeoutsOverride(
         agent_harness::ProviderTimeoutsOverride { std::chrono::milliseconds(kStartupConnectTimeout), std::nullopt });
 
     auto* container = new state::ProviderContainer(
-        { state::overrideWithValue(appPreferencesProvider, preferences.store),
-            state::overrideWithValue(services::platformServicesProvider, platformServices),
+        { state::overrideWithValue(services::platformServicesProvider, platformServices),
             // Every new database instance starts the version store's upkeep: repair of what
             // a crash left behind, merging of duplicates, collection of orphan blobs.
             state::overrideWithValue(storage::databaseMaintenanceProvider, versioning::versionStoreMaintenance()) },

@@ -1,6 +1,6 @@
 #include "app/core/shell/theme_mode.h"
 
-#include "app/core/shell/shell_providers.h"
+#include "app/platform/prefs/app_preferences.h"
 #include "app/platform/prefs/preferences_store.h"
 
 #include <QPalette>
@@ -10,7 +10,7 @@ namespace tessarin::shell {
 
 ThemeMode ThemeModeToggle::build()
 {
-    auto const store = ref().read(appPreferencesProvider);
+    auto const store = ref().read(prefs::appPreferencesProvider);
     auto const stored = store ? store->getString(QString::fromLatin1(kThemeModeKey)) : std::nullopt;
     return stored == QStringLiteral("light") ? ThemeMode::light : ThemeMode::dark;
 }
@@ -19,7 +19,7 @@ QCoro::Task<> ThemeModeToggle::toggle()
 {
     ThemeMode const next = state() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark;
     setState(next);
-    auto const store = ref().read(appPreferencesProvider);
+    auto const store = ref().read(prefs::appPreferencesProvider);
     co_await store->setString(QString::fromLatin1(kThemeModeKey),
         next == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark"));
 }

@@ -2,7 +2,7 @@
 
 // The version store in the state container.
 
-#include "app/core/storage/database_provider.h"
+#include "app/core/storage/database/database_provider.h"
 #include "app/core/versioning/version_store.h"
 #include "app/platform/state/state.h"
 

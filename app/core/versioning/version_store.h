@@ -2,7 +2,7 @@
 // The version store: tracked documents, their versions and blobs, recording, restoring,
 // pruning and upkeep.
 
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
 #include "app/core/versioning/version_types.h"
 #include "app/platform/async/shared_future.h"
 #include "app/platform/errors/errors.h"

@@ -3,6 +3,7 @@
 
 #include "app/core/shell/shell.h"
 #include "app/core/shell/standins/standin_views.h"
+#include "app/platform/prefs/app_preferences.h"
 #include "app/platform/prefs/preferences_store.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ inline std::unique_ptr<state::ProviderContainer> makeContainer(
     std::shared_ptr<shell::ShellEnvironment> environment = shell::standins::makeStandinEnvironment())
 {
     return std::make_unique<state::ProviderContainer>(std::vector<state::Override> {
-        state::overrideWithValue(shell::appPreferencesProvider, store),
+        state::overrideWithValue(prefs::appPreferencesProvider, store),
         state::overrideWithValue(shell::shellEnvironmentProvider, environment),
     });
 }

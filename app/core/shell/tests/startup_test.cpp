@@ -92,7 +92,7 @@ TEST(StartApplication, RunsTheSequenceAndLandsOnTheGuide)
     ASSERT_TRUE(root);
     EXPECT_EQ(window.centralWidget(), root);
     EXPECT_EQ(window.windowTitle(), shell::TessarinRootView::applicationTitle());
-    EXPECT_TRUE(shell::pbTokenPreferences);
+    EXPECT_TRUE(prefs::pbTokenPreferences());
     auto const timeouts = agent_harness::providerTimeoutsOverride();
     ASSERT_TRUE(timeouts);
     EXPECT_EQ(timeouts->connectTimeout, std::chrono::milliseconds(30000));
@@ -108,7 +108,7 @@ TEST(StartApplication, RunsTheSequenceAndLandsOnTheGuide)
     container->notifier(shell::themeModeToggleProvider).toggle();
     EXPECT_EQ(window.property("themeMode").toString(), QStringLiteral("light"));
     EXPECT_EQ(&root->router(), router);
-    EXPECT_EQ(container->read(shell::appPreferencesProvider)->getString(QString::fromLatin1(shell::kThemeModeKey)),
+    EXPECT_EQ(container->read(prefs::appPreferencesProvider)->getString(QString::fromLatin1(shell::kThemeModeKey)),
         QStringLiteral("light"));
     shell::desktopWindowReady = false;
 }

@@ -2,8 +2,8 @@
 // the writer encodes into a file the reader gives back unchanged. Every value then goes
 // through the unprotecting of values, which must refuse anything it did not make.
 
-#include "app/core/storage/secret_crypto.h"
-#include "app/core/storage/secrets_file.h"
+#include "app/core/storage/secrets/secret_crypto.h"
+#include "app/core/storage/secrets/secrets_file.h"
 
 #include <cstdint>
 #include <cstdio>

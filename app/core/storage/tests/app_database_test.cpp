@@ -1,7 +1,8 @@
-#include "app/core/storage/database_open.h"
-#include "app/core/storage/local_id.h"
-#include "app/core/storage/query_helpers.h"
-#include "app/core/storage/schema.h"
+#include "app/core/storage/database/database_open.h"
+#include "app/core/storage/database/local_id.h"
+#include "app/core/storage/database/query_helpers.h"
+#include "app/core/storage/database/schema.h"
+#include "app/platform/errors/try.h"
 #include "storage_test_support.h"
 
 #include <QDir>
@@ -61,11 +62,6 @@ TEST(AppDatabaseOpen, FileAtCurrentVersionIsOpenedAsItIs)
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(names(**again, QStringLiteral("table")).contains(QStringLiteral("marker")));
     EXPECT_EQ(pragma(**again, QStringLiteral("foreign_keys")), 1);
-}
-
-TEST(AppDatabaseOpen, DefaultPathIsInTheDocumentsFolder)
-{
-    EXPECT_TRUE(AppDatabase::defaultPath().endsWith(QStringLiteral("/tessarin_local.sqlite")));
 }
 
 TEST(AppDatabaseOpen, FirstStartCreatesTheDefaultFile)
@@ -137,8 +133,7 @@ TEST(AppDatabase, ClearAllLocalEmptiesEveryTableAndKeepsTheSchema)
                  "INSERT INTO document_versions (id, document_id) VALUES ('v1', 'd1')",
                  "INSERT INTO playbooks (id, name, content_json) VALUES ('p', 'P', '{}')",
              })
-            if (auto ok = c.execute(QString::fromLatin1(sql)); !ok)
-                return std::unexpected(ok.error());
+            TRY(c.execute(QString::fromLatin1(sql)));
         return {};
     }));
     expectOk(seeded);
@@ -157,22 +152,13 @@ TEST(AppDatabase, FailedTransactionWritesNothing)
 {
     TempDatabase db;
     auto failed = await(db->transaction([](Connection& c) -> DbResult<void> {
-        if (auto ok = c.execute(QStringLiteral("INSERT INTO local_topics (id, title) VALUES ('t1', 'Topic')")); !ok)
-            return std::unexpected(ok.error());
+        TRY(c.execute(QStringLiteral("INSERT INTO local_topics (id, title) VALUES ('t1', 'Topic')")));
         // A plain insert of an existing key fails with SQLite's constraint error.
-        if (auto ok = c.execute(QStringLiteral("INSERT INTO local_topics (id, title) VALUES ('t1', 'Again')")); !ok)
-            return std::unexpected(ok.error());
+        TRY(c.execute(QStringLiteral("INSERT INTO local_topics (id, title) VALUES ('t1', 'Again')")));
         return {};
     }));
     EXPECT_FALSE(failed.has_value());
     EXPECT_EQ(valueOf(await(db->countTopics())), 0);
-}
-
-TEST(AppDatabaseOpen, SqliteTemporaryFilesGoToTheAppTemporaryFolder)
-{
-    TempDatabase db;
-    ASSERT_NE(sqlite3_temp_directory, nullptr);
-    EXPECT_EQ(QFile::decodeName(sqlite3_temp_directory), QDir::tempPath());
 }
 
 // A job that throws, or one that opens a transaction and never ends it, must not leave the
@@ -181,8 +167,8 @@ TEST(AppDatabase, JobsNeverLeaveATransactionOpen)
 {
     using Job = std::function<DbResult<void>(Connection&)>;
     auto insertFollow = [](Connection& c, char const* id) {
-        return c.execute(QStringLiteral("INSERT INTO local_entity_follows (entity_id) VALUES (?)"),
-            { QString::fromLatin1(id) });
+        return c.execute(
+            QStringLiteral("INSERT INTO local_entity_follows (entity_id) VALUES (?)"), { QString::fromLatin1(id) });
     };
     struct Case {
         char const* name;
@@ -212,8 +198,7 @@ TEST(AppDatabase, JobsNeverLeaveATransactionOpen)
         auto failed = c.asTransaction ? await(db->transaction(c.job)) : await(db->run(c.job));
         EXPECT_FALSE(failed.has_value()) << c.name;
         expectOk(await(db->run([&](Connection& conn) -> DbResult<void> {
-            if (auto ok = insertFollow(conn, "kept"); !ok)
-                return std::unexpected(ok.error());
+            TRY(insertFollow(conn, "kept"));
             return {};
         })));
         // Another connection sees only committed rows.

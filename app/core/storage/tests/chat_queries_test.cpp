@@ -2,6 +2,7 @@
 
 using namespace tessarin::storage;
 using namespace tessarin::storage::testing;
+#include "app/platform/errors/try.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ TEST(ChatQueries, PruneBoundsChatsAndMessages)
                     .set(&ChatMessage::sessionId, newest)
                     .set(&ChatMessage::role, QStringLiteral("user"))
                     .set(&ChatMessage::createdAt, at(1000 + i));
-                if (auto ok = insertRow(c, m); !ok)
-                    return std::unexpected(ok.error());
+                TRY(insertRow(c, m));
             }
             for (int i = 0; i < 200; ++i) {
                 ChatMessagesCompanion m;
@@ -103,8 +103,7 @@ TEST(ChatQueries, PruneBoundsChatsAndMessages)
                     .set(&ChatMessage::sessionId, QStringLiteral("chat29"))
                     .set(&ChatMessage::role, QStringLiteral("user"))
                     .set(&ChatMessage::createdAt, at(1000 + i));
-                if (auto ok = insertRow(c, m); !ok)
-                    return std::unexpected(ok.error());
+                TRY(insertRow(c, m));
             }
             ChatSessionsCompanion compaction;
             compaction.set(&ChatSession::compactionSummary, QStringLiteral("sum"))
@@ -113,13 +112,9 @@ TEST(ChatQueries, PruneBoundsChatsAndMessages)
                 .set(&ChatSession::compactionCostUsd, 0.1)
                 .set(&ChatSession::compactionTurnCount, 3)
                 .set(&ChatSession::revertMessageId, QStringLiteral("m5"));
-            auto ok = updateRows(c, compaction, QStringLiteral("id = ?"), { newest });
-            if (!ok)
-                return std::unexpected(ok.error());
+            TRY(updateRows(c, compaction, QStringLiteral("id = ?"), { newest }));
             compaction.set(&ChatSession::compactionBoundaryMessageId, QStringLiteral("k0"));
-            ok = updateRows(c, compaction, QStringLiteral("id = ?"), { QStringLiteral("chat29") });
-            if (!ok)
-                return std::unexpected(ok.error());
+            TRY(updateRows(c, compaction, QStringLiteral("id = ?"), { QStringLiteral("chat29") }));
             return {};
         });
     })).has_value());

@@ -1,4 +1,4 @@
-#include "app/core/storage/database_provider.h"
+#include "app/core/storage/database/database_provider.h"
 #include "storage_test_support.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/core/storage/secret_crypto.h"
-#include "app/core/storage/secret_key_source.h"
+#include "app/core/storage/secrets/secret_crypto.h"
+#include "app/core/storage/secrets/secret_key_source.h"
 #include "storage_test_support.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
+#include "app/platform/errors/try.h"
 #include "storage_test_support.h"
 
 using namespace tessarin::storage;
@@ -277,8 +278,7 @@ TEST(Rows, ForeignKeysCascadeAndRefuse)
                  "DELETE FROM workspaces WHERE id = 'w'",
                  "DELETE FROM tracked_documents WHERE id = 'd'",
              })
-            if (auto ok = c.execute(QString::fromLatin1(sql)); !ok)
-                return std::unexpected(ok.error());
+            TRY(c.execute(QString::fromLatin1(sql)));
         std::vector<qint64> counts;
         for (auto sql :
             { "SELECT COUNT(*) FROM agent_attachments", "SELECT COUNT(*) FROM chat_sessions WHERE workspace_id IS NULL",

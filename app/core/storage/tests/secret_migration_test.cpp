@@ -1,4 +1,4 @@
-#include "app/core/storage/secret_store.h"
+#include "app/core/storage/secrets/secret_store.h"
 #include "app/platform/errors/errors.h"
 #include "app/platform/prefs/preferences_store.h"
 #include "storage_test_support.h"

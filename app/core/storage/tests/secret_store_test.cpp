@@ -1,7 +1,7 @@
-#include "app/core/storage/secret_crypto.h"
-#include "app/core/storage/secret_keys.h"
-#include "app/core/storage/secret_store.h"
-#include "app/core/storage/secrets_file.h"
+#include "app/core/storage/secrets/secret_crypto.h"
+#include "app/core/storage/secrets/secret_keys.h"
+#include "app/core/storage/secrets/secret_store.h"
+#include "app/core/storage/secrets/secrets_file.h"
 #include "app/platform/prefs/preferences_store.h"
 #include "storage_test_support.h"
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "app/core/storage/app_database.h"
+// Helpers of the storage tests: running tasks to completion on the test's event loop and
+// a database in a fresh temporary folder.
+
+#include "app/core/storage/database/app_database.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

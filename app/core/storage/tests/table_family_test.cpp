@@ -1,7 +1,7 @@
-#include "app/core/storage/schema.h"
-#include "app/core/storage/tables_chat.h"
-#include "app/core/storage/tables_collections.h"
-#include "app/core/storage/tables_notes.h"
+#include "app/core/storage/database/schema.h"
+#include "app/core/storage/tables/tables_chat.h"
+#include "app/core/storage/tables/tables_collections.h"
+#include "app/core/storage/tables/tables_notes.h"
 #include "storage_test_support.h"
 
 using namespace tessarin::storage;

@@ -1,6 +1,6 @@
-#include "app/core/storage/database_open.h"
-#include "app/core/storage/query_helpers.h"
-#include "app/core/storage/schema.h"
+#include "app/core/storage/database/database_open.h"
+#include "app/core/storage/database/query_helpers.h"
+#include "app/core/storage/database/schema.h"
 #include "storage_test_support.h"
 
 #include <QCryptographicHash>

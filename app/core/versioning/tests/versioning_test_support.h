@@ -2,7 +2,7 @@
 // What the version store's tests share: waiting for a task, small file helpers, and a
 // fixture with a store over a database and blob folder of its own.
 
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
 #include "app/core/versioning/version_file_storage.h"
 #include "app/core/versioning/version_store.h"
 #include "app/platform/async/wait.h"

@@ -10,7 +10,7 @@
 // --data-dir redirects the application data and documents folders (the blob folders and
 // the database) into DIR, so experiments never touch the real store.
 
-#include "app/core/storage/app_database.h"
+#include "app/core/storage/database/app_database.h"
 #include "app/core/versioning/file_types.h"
 #include "app/core/versioning/hashing.h"
 #include "app/core/versioning/preview.h"

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QTimer>
+#include <QVariantMap>
 #include <QWindow>
 
 #include <memory>
@@ -57,6 +58,20 @@ namespace {
         int m_delayMs;
         bool m_started = false;
     };
+
+    // Moves one file to the trash through the trash channel, exactly as the App calls it,
+    // and says in the log how that went. Tests of the real executable set
+    // TESSARIN_SMOKE_TRASH to a file of their own, since no screen of this build deletes
+    // anything yet.
+    void smokeTrash(QString const& path)
+    {
+        auto const answer = tessarin::channels::MethodChannel(QString::fromLatin1(kTrashChannel))
+                                .call(QStringLiteral("trash"), QVariantMap { { QStringLiteral("path"), path } });
+        if (answer.isSuccess())
+            qCInfo(lcHost).noquote() << "Moved to the trash:" << path;
+        else
+            qCWarning(lcHost).noquote() << "Could not move to the trash:" << path << answer.code() << answer.message();
+    }
 
     void bringToFront(QWidget& window)
     {
@@ -106,6 +121,7 @@ int main(int argc, char** argv)
     // the folders of settings and data.
     QApplication::setApplicationName(QStringLiteral("tessarin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessarin"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
     QApplication application(argc, argv);
 
     // Qt has taken its own options out of argv by now.
@@ -146,8 +162,10 @@ int main(int argc, char** argv)
     int const smokeExitMs = qEnvironmentVariableIntValue("TESSARIN_SMOKE_EXIT_MS", &smoke);
     if (smoke && smokeExitMs >= 0)
         new QuitAfterFirstFrame(&window, smokeExitMs, &application);
+    if (QString const trash = qEnvironmentVariable("TESSARIN_SMOKE_TRASH"); !trash.isEmpty())
+        QTimer::singleShot(0, &application, [trash] { smokeTrash(trash); });
 
-    tessarin::app::runApp(window);
+    tessarin::app::runApp(window, services.registry());
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
         new CaptionButtonStrip(&window);
     window.show();

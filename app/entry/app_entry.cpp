@@ -1,6 +1,7 @@
 #include "app/entry/app_entry.h"
 
 #include "app/core/shell/startup.h"
+#include "app/platform/services/platform_services.h"
 #include "app/shared/engine_client/engine_bridge.h"
 #include "app/shared/engine_client/engine_bridge_api.h"
 #include "app/shared/engine_client/engine_errors.h"
@@ -40,9 +41,9 @@ namespace {
 
 }
 
-void runApp(QMainWindow& window)
+void runApp(QMainWindow& window, std::shared_ptr<services::PlatformServiceRegistry const> services)
 {
-    shell::startApplication(window);
+    shell::startApplication(window, std::move(services));
     logEngineStatus();
 }
 

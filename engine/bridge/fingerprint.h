@@ -1,10 +1,14 @@
 #pragma once
+// The interface fingerprint, generated at build time from the function table together
+// with the C header's function ids (function_table.def, generate_interface.cmake).
+
+#include "engine/bridge/vellomar_bridge.h"
+
 #include <cstdint>
 
 namespace vellomar::bridge {
 
-// Generated together with the function table; the App carries the same constant.
-inline constexpr int32_t kApiContentHash = 0x5e11a0a1;
+inline constexpr int32_t kApiContentHash = VELLOMAR_API_CONTENT_HASH;
 
 int32_t content_hash();
 

@@ -1,9 +1,10 @@
 #pragma once
 // The numbered functions the bridge offers: each id's module, name, argument types in
-// wire order and result type, and the handler that runs it. The table names every
-// function the application may call; a function whose handler is not installed yet
-// answers an error saying so. Handlers are installed by the areas that implement them
-// through register_function, an internal hook that the C ABI does not expose.
+// wire order and result type (declared once, in function_table.def), and the handler that
+// runs it. The table names every function the application may call; a function whose
+// handler is not installed yet answers an error saying so. Handlers are installed by the
+// areas that implement them through register_function, an internal hook that the C ABI
+// does not expose.
 
 #include "engine/bridge/wire.h"
 

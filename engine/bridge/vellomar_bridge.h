@@ -21,6 +21,10 @@
 #pragma once
 #include <stdint.h>
 
+/* Generated from the function table at build time: VELLOMAR_API_CONTENT_HASH and the ids
+ * VELLOMAR_FUNCTION_<MODULE>_<NAME>. */
+#include "engine/bridge/vellomar_functions.h"
+
 #if defined(VELLOMAR_BUILDING_LIBRARY)
 #define VELLOMAR_API __attribute__((visibility("default")))
 #else
@@ -37,15 +41,15 @@ enum { VELLOMAR_REPLY_OK = 0, VELLOMAR_REPLY_ERROR = 1, VELLOMAR_REPLY_STREAM_CL
 /* The id of the reserved call that answers the interface fingerprint (a u32 holding
  * the bits of api_content_hash) through the dispatcher, with no arguments. Engine
  * functions are numbered from 1. */
-enum { VELLOMAR_FUNCTION_CONTENT_HASH = 0 };
+enum { VELLOMAR_FUNCTION_CONTENT_HASH = VELLOMAR_FUNCTION_BRIDGE_API_CONTENT_HASH };
 
 /* The application's reply function. Called on an engine thread with the call's reply
  * port and the reply message (valid during the call only). Answers nonzero when the
  * port accepted the message and 0 when the port is gone; a refused reply is dropped. */
 typedef int32_t (*vellomar_post_reply_fn)(int64_t port, uint8_t const* message, int32_t length);
 
-/* The interface fingerprint; the application refuses a library whose answer differs
- * from its own constant. */
+/* The interface fingerprint (VELLOMAR_API_CONTENT_HASH of the library's build); the
+ * application refuses a library whose answer differs from the value it was built with. */
 VELLOMAR_API int32_t api_content_hash(void);
 
 /* Registers the application's reply function. Answers 0 on success and -1 when the

@@ -1,4 +1,6 @@
 #pragma once
+// The window buttons the host draws in the App's caption bar without window decorations.
+
 #include <QPointer>
 #include <QWidget>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Where the window buttons sit in the App's 44-px caption bar.
+
 #include <optional>
 
 namespace tessarin::host {

@@ -1,4 +1,6 @@
 #pragma once
+// The platform channels the host answers for the App: open-with and trash.
+
 #include <QString>
 
 namespace tessarin::channels {

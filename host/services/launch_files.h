@@ -1,4 +1,6 @@
 #pragma once
+// What a launch asks for: the files on its command line and the desktop's activation token.
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

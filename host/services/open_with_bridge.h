@@ -1,4 +1,7 @@
 #pragma once
+// The host's open-with queue: documents asked for by the command line or a second launch,
+// with the repeat window and a bounded queue.
+
 #include <QList>
 #include <QObject>
 #include <QSet>

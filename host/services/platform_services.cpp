@@ -1,72 +1,103 @@
 #include "host/services/platform_services.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace tessarin::host {
+
+namespace {
+
+    // The application package as the host was built and named it; the names are set
+    // before anything resolves a standard path, the version from the build.
+    class HostPackageInformation : public services::PackageInformation {
+    public:
+        QString appName() const override { return QGuiApplication::applicationDisplayName(); }
+        QString packageName() const override { return QCoreApplication::applicationName(); }
+        QString version() const override { return QCoreApplication::applicationVersion(); }
+    };
+
+    // The service objects this host implements itself; the App does the work of the other
+    // available kinds with Qt directly.
+    std::shared_ptr<services::PlatformService> serviceObject(PlatformServiceKind kind)
+    {
+        switch (kind) {
+        case PlatformServiceKind::packageInformation:
+            return std::make_shared<HostPackageInformation>();
+        default:
+            return nullptr;
+        }
+    }
+
+}
 
 std::vector<PlatformServiceInfo> const& platformServiceTable()
 {
     using enum PlatformServiceKind;
     // Availability on Linux: the hosted app-services suite has no counterpart and runs as
     // no-op facades; the desktop web-view windows service is not offered.
-    static std::vector<PlatformServiceInfo> const table {
-        { applicationLinks, QStringLiteral("application_links"), true, false },
-        { hostedDocumentDatabase, QStringLiteral("hosted_document_database"), true, true },
-        { networkConnectivity, QStringLiteral("network_connectivity"), true, false },
-        { desktopWebViewWindows, QStringLiteral("desktop_web_view_windows"), false, false },
-        { deviceInformation, QStringLiteral("device_information"), true, false },
-        { filePicker, QStringLiteral("file_picker"), true, false },
-        { hostedAnalytics, QStringLiteral("hosted_analytics"), true, true },
-        { hostedAppServicesCore, QStringLiteral("hosted_app_services_core"), true, true },
-        { hostedPushMessaging, QStringLiteral("hosted_push_messaging"), true, true },
-        { hostedCloudStorage, QStringLiteral("hosted_cloud_storage"), true, true },
-        { embeddedWebView, QStringLiteral("embedded_web_view"), true, false },
-        { textRecognition, QStringLiteral("text_recognition"), true, false },
-        { secureStorage, QStringLiteral("secure_storage"), true, false },
-        { webAuthenticationSession, QStringLiteral("web_authentication_session"), true, false },
-        { engineContextAccess, QStringLiteral("engine_context_access"), true, false },
-        { packageInformation, QStringLiteral("package_information"), true, false },
-        { pdfRendering, QStringLiteral("pdf_rendering"), true, false },
-        { richTextEditorBridge, QStringLiteral("rich_text_editor_bridge"), true, false },
-        { screenInformation, QStringLiteral("screen_information"), true, false },
-        { preferencesStore, QStringLiteral("preferences_store"), true, false },
-        { sqliteDatabase, QStringLiteral("sqlite_database"), true, false },
-        { nativeExtensions, QStringLiteral("native_extensions"), true, false },
-        { urlLauncher, QStringLiteral("url_launcher"), true, false },
-        { desktopWindowManager, QStringLiteral("desktop_window_manager"), true, false },
-        { windowToFront, QStringLiteral("window_to_front"), true, false },
-    };
+    static std::vector<PlatformServiceInfo> const table = [] {
+        std::vector<PlatformServiceInfo> rows;
+        auto row = [&](PlatformServiceKind kind, bool available, bool noOp) {
+            rows.push_back({ kind, services::platformServiceKey(kind), available, noOp });
+        };
+        row(applicationLinks, true, false);
+        row(hostedDocumentDatabase, true, true);
+        row(networkConnectivity, true, false);
+        row(desktopWebViewWindows, false, false);
+        row(deviceInformation, true, false);
+        row(filePicker, true, false);
+        row(hostedAnalytics, true, true);
+        row(hostedAppServicesCore, true, true);
+        row(hostedPushMessaging, true, true);
+        row(hostedCloudStorage, true, true);
+        row(embeddedWebView, true, false);
+        row(textRecognition, true, false);
+        row(secureStorage, true, false);
+        row(webAuthenticationSession, true, false);
+        row(engineContextAccess, true, false);
+        row(packageInformation, true, false);
+        row(pdfRendering, true, false);
+        row(richTextEditorBridge, true, false);
+        row(screenInformation, true, false);
+        row(preferencesStore, true, false);
+        row(sqliteDatabase, true, false);
+        row(nativeExtensions, true, false);
+        row(urlLauncher, true, false);
+        row(desktopWindowManager, true, false);
+        row(windowToFront, true, false);
+        return rows;
+    }();
     return table;
+}
+
+PlatformServices::PlatformServices()
+    : m_registry(std::make_shared<services::PlatformServiceRegistry>())
+{
 }
 
 QStringList PlatformServices::registerAll(Registrar const& registrar)
 {
+    using Registry = services::PlatformServiceRegistry;
     QStringList keys;
     for (PlatformServiceInfo const& info : platformServiceTable()) {
         if (registrar)
             registrar(info);
-        if (!isRegistered(info.kind))
-            m_registered.push_back(info.kind);
+        if (!m_registry->isRegistered(info.kind)) {
+            m_registry->add(
+                { info.kind, info.available ? Registry::Availability::available : Registry::Availability::unavailable,
+                    info.noOp ? Registry::Behaviour::noOp : Registry::Behaviour::working,
+                    info.available ? serviceObject(info.kind) : nullptr });
+        }
         keys.append(info.key);
     }
     return keys;
 }
 
-bool PlatformServices::isRegistered(PlatformServiceKind kind) const
-{
-    return std::find(m_registered.begin(), m_registered.end(), kind) != m_registered.end();
-}
+bool PlatformServices::isRegistered(PlatformServiceKind kind) const { return m_registry->isRegistered(kind); }
 
 std::expected<void, QString> PlatformServices::require(PlatformServiceKind kind) const
 {
-    auto const& table = platformServiceTable();
-    auto const it = std::find_if(table.begin(), table.end(), [kind](auto const& i) { return i.kind == kind; });
-    QString const key = it != table.end() ? it->key : QStringLiteral("unknown");
-    if (!isRegistered(kind))
-        return std::unexpected(QStringLiteral("Platform service \"%1\" is not registered").arg(key));
-    if (!it->available)
-        return std::unexpected(QStringLiteral("Platform service \"%1\" is not available on this system").arg(key));
-    return {};
+    return m_registry->require(kind);
 }
 
 }

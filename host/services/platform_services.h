@@ -1,4 +1,10 @@
 #pragma once
+// The host's side of the platform services: which kinds this Linux host registers, in
+// their fixed order, whether each is available here, and the service objects it
+// implements itself. The filled registry is handed to the App's entry.
+
+#include "app/platform/services/platform_services.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,51 +15,26 @@
 
 namespace tessarin::host {
 
-// The kinds of platform service the App reaches, in the fixed order in which the host
-// registers them. Each registers once, before the App sends its first call.
-enum class PlatformServiceKind {
-    applicationLinks,
-    hostedDocumentDatabase,
-    networkConnectivity,
-    desktopWebViewWindows,
-    deviceInformation,
-    filePicker,
-    hostedAnalytics,
-    hostedAppServicesCore,
-    hostedPushMessaging,
-    hostedCloudStorage,
-    embeddedWebView,
-    textRecognition,
-    secureStorage,
-    webAuthenticationSession,
-    engineContextAccess,
-    packageInformation,
-    pdfRendering,
-    richTextEditorBridge,
-    screenInformation,
-    preferencesStore,
-    sqliteDatabase,
-    nativeExtensions,
-    urlLauncher,
-    desktopWindowManager,
-    windowToFront,
-};
+using services::PlatformServiceKind;
 
 struct PlatformServiceInfo {
     PlatformServiceKind kind;
-    QString key;         // the registration key
-    bool available;      // false: a facade that refuses every call with a clear error
-    bool noOp;           // true: present but does nothing here (the hosted app-services suite)
+    QString key; // the registration key
+    bool available; // false: a facade that refuses every call with a clear error
+    bool noOp; // true: present but does nothing here (the hosted app-services suite)
 };
 
 // The 25 services in registration order, as the Linux host provides them.
 std::vector<PlatformServiceInfo> const& platformServiceTable();
 
-// One aggregate of every registered service. The App asks it for a service by kind; a
-// service this system lacks answers an error naming it instead of a null object.
+// Registers every service, once, before the App sends its first call, and keeps the
+// registry the App asks by kind; a service this system lacks answers an error naming it
+// instead of a null object.
 class PlatformServices {
 public:
     using Registrar = std::function<void(PlatformServiceInfo const&)>;
+
+    PlatformServices();
 
     // Registers every service in table order, calling the registrar for each, and returns
     // the keys in the order they were registered.
@@ -64,8 +45,11 @@ public:
     // shows or logs.
     std::expected<void, QString> require(PlatformServiceKind kind) const;
 
+    // What the App reaches the services through.
+    std::shared_ptr<services::PlatformServiceRegistry const> registry() const { return m_registry; }
+
 private:
-    std::vector<PlatformServiceKind> m_registered;
+    std::shared_ptr<services::PlatformServiceRegistry> m_registry;
 };
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+// One running instance per user, and the forwarding of a second launch's files to it.
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -24,21 +26,21 @@ struct ForwardedFiles {
 };
 
 namespace single_instance {
-inline constexpr qint64 kMaxMessageBytes = 1 << 20;
-inline constexpr qsizetype kMaxPaths = 10000;
-inline constexpr int kReadTimeoutMs = 2000;
+    inline constexpr qint64 kMaxMessageBytes = 1 << 20;
+    inline constexpr qsizetype kMaxPaths = 10000;
+    inline constexpr int kReadTimeoutMs = 2000;
 
-// The socket's path, creating its private folder; nothing when no safe folder can be
-// made (a folder of another user or with loose permissions is never used).
-std::optional<QString> socketPath(QString* error = nullptr);
+    // The socket's path, creating its private folder; nothing when no safe folder can be
+    // made (a folder of another user or with loose permissions is never used).
+    std::optional<QString> socketPath(QString* error = nullptr);
 
-QByteArray encode(ForwardedFiles const& files);
-// Decodes one message body (without its length prefix); nothing when it is malformed or
-// over the limits.
-std::optional<ForwardedFiles> decode(QByteArray const& body);
+    QByteArray encode(ForwardedFiles const& files);
+    // Decodes one message body (without its length prefix); nothing when it is malformed or
+    // over the limits.
+    std::optional<ForwardedFiles> decode(QByteArray const& body);
 
-// Forwards to a running instance; true only when that instance confirmed it took them.
-bool forward(QString const& socketPath, ForwardedFiles const& files, int timeoutMs = kReadTimeoutMs);
+    // Forwards to a running instance; true only when that instance confirmed it took them.
+    bool forward(QString const& socketPath, ForwardedFiles const& files, int timeoutMs = kReadTimeoutMs);
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+// The trash channel's work: moving an item to the desktop's trash.
+
 #include <QString>
 #include <QVariant>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The open-with bridge over the host's two platform channels.
+
 #include "app/core/open_with/open_with_service.h"
 
 #include <memory>

@@ -1,4 +1,7 @@
 #pragma once
+// What the open-with gate needs of the documents area: the open controller, its results
+// and the link of a document tab.
+
 #include <QByteArray>
 #include <QList>
 #include <QString>

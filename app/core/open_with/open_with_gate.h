@@ -1,4 +1,7 @@
 #pragma once
+// The open-with gate above all routed content: opens each batch of files the desktop asks
+// for and goes to the first document.
+
 #include "app/core/open_with/document_opener.h"
 #include "app/core/open_with/open_with_service.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// One file the desktop asks the App to open, and the decoding of the host's batches.
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@ namespace tessarin::open_with {
 
 // One file the desktop asked the application to open.
 struct OpenWithRequest {
-    QString path;                    // never empty, trimmed
+    QString path; // never empty, trimmed
     std::optional<QString> fileName; // none when the host sent an empty name
 
     friend bool operator==(OpenWithRequest const&, OpenWithRequest const&) = default;

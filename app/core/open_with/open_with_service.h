@@ -1,4 +1,7 @@
 #pragma once
+// The App's side of the open-with channels: the bridge to the host and the service that
+// de-duplicates and holds batches until somebody listens.
+
 #include "app/core/open_with/open_with_request.h"
 
 #include <QObject>

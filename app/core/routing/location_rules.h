@@ -1,4 +1,7 @@
 #pragma once
+// Rules on application locations shared by the router and the documents area: document
+// paths, PDF page selections and the rewriting of old locations.
+
 #include <QList>
 #include <QString>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The shell's branches as the navigation shows them: keys, labels, icons and locations.
+
 #include <QString>
 
 #include <array>

@@ -1,4 +1,7 @@
 #pragma once
+// The application's router, made once per container, the observer that reports screen
+// views, and the error page of an unknown location.
+
 #include "app/core/shell/app_routes.h"
 #include "app/platform/router/router.h"
 #include "app/platform/state/state.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The application's route table: every location, its screen and that screen's arguments.
+
 #include "app/core/shell/screen_arguments.h"
 #include "app/core/shell/shell_environment.h"
 #include "app/platform/router/route.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The onboarding guide's persisted flags and the notifier that keeps them.
+
 #include "app/platform/state/state.h"
 
 #include <QCoroTask>

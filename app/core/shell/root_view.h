@@ -1,4 +1,7 @@
 #pragma once
+// The root view the host's window shows: router output, arrow-key traversal and the
+// open-with gate.
+
 #include "app/platform/state/state.h"
 
 #include <QPointer>

@@ -1,4 +1,7 @@
 #pragma once
+// The adaptive scaffold around the shell's pages: breakpoints, the slots each breakpoint
+// fills, and the bottom navigation.
+
 #include "app/core/shell/shell_environment.h"
 
 #include <QList>

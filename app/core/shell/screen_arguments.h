@@ -1,4 +1,6 @@
 #pragma once
+// What each routed screen is given, parsed from its route's path and query.
+
 #include "app/platform/router/route.h"
 
 #include <QList>

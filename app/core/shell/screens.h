@@ -1,4 +1,7 @@
 #pragma once
+// Routed screens by name: the request a route makes for its screen and the registry that
+// builds the widget of each.
+
 #include "app/platform/router/route.h"
 
 #include <QHash>

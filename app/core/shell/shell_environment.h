@@ -1,4 +1,7 @@
 #pragma once
+// The views and services of other areas that the shell places and calls, and the messages
+// it shows at the bottom of the window.
+
 #include "app/core/shell/screens.h"
 #include "app/platform/state/state.h"
 

@@ -7,10 +7,11 @@
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
 #include "app/core/storage/database_provider.h"
-#include "app/packages/agent_harness/request_helpers.h"
 #include "app/core/versioning/version_providers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/preferences_store.h"
+#include "app/platform/services/platform_services.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -34,6 +35,21 @@ namespace {
         auto const ready = co_await database->ready();
         if (!ready)
             qCWarning(lcStartup).noquote() << "Local database unavailable:" << ready.error().message;
+    }
+
+    // Names the running package in the log, through the service the host registered.
+    void logPackage(services::PlatformServiceRegistry const& platformServices)
+    {
+        auto const package
+            = platformServices.service<services::PackageInformation>(services::PlatformServiceKind::packageInformation);
+        if (!package) {
+            qCWarning(lcStartup).noquote() << package.error();
+            return;
+        }
+        services::PackageInformation const& info = **package;
+        QString const text
+            = QStringLiteral("Package: %1 %2 (%3)").arg(info.packageName(), info.version(), info.appName());
+        qCInfo(lcStartup).noquote() << text;
     }
 }
 
@@ -78,8 +94,12 @@ LoadedPreferences loadPreferences(std::function<std::shared_ptr<prefs::Preferenc
     return loaded;
 }
 
-TessarinRootView* startApplication(QMainWindow& window)
+TessarinRootView* startApplication(
+    QMainWindow& window, std::shared_ptr<services::PlatformServiceRegistry const> platformServices)
 {
+    if (!platformServices)
+        platformServices = std::make_shared<services::PlatformServiceRegistry const>();
+
     // The open-with service only exists here; it asks the host for files once the gate
     // starts it after the first frame, so nothing is lost if the steps below fail.
     auto* bridge = open_with::createOpenWithBridge(&window).release();
@@ -96,11 +116,13 @@ TessarinRootView* startApplication(QMainWindow& window)
 
     auto* container = new state::ProviderContainer(
         { state::overrideWithValue(appPreferencesProvider, preferences.store),
+            state::overrideWithValue(services::platformServicesProvider, platformServices),
             // Every new database instance starts the version store's upkeep: repair of what
             // a crash left behind, merging of duplicates, collection of orphan blobs.
             state::overrideWithValue(storage::databaseMaintenanceProvider, versioning::versionStoreMaintenance()) },
         &window);
     container->attachTo(&window);
+    logPackage(*container->read(services::platformServicesProvider));
     async::fireAndForget(openLocalDatabase(container), lcStartup, QStringLiteral("Local database unavailable"));
     auto* root = new TessarinRootView(*container, service);
     window.setCentralWidget(root);

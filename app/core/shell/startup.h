@@ -1,4 +1,7 @@
 #pragma once
+// The App's start-up sequence: framing the window, loading the preferences, the provider
+// container and the root view.
+
 #include <QString>
 
 #include <expected>
@@ -10,6 +13,9 @@ class QMainWindow;
 
 namespace tessarin::prefs {
 class PreferencesStore;
+}
+namespace tessarin::services {
+class PlatformServiceRegistry;
 }
 
 namespace tessarin::shell {
@@ -35,6 +41,9 @@ inline constexpr char kSettingsNotSavedText[]
     = "Settings cannot be saved on this computer; changes last until Tessarin closes.";
 
 // The whole start-up sequence, in its fixed order, ending with the root view in the window.
-TessarinRootView* startApplication(QMainWindow& window);
+// The host's platform services become the registry every part of the App reaches them by;
+// without them (benchmarks, tests) the registry is empty and every request says so.
+TessarinRootView* startApplication(
+    QMainWindow& window, std::shared_ptr<services::PlatformServiceRegistry const> platformServices = nullptr);
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+// Values that start-up sets once and the rest of the App only reads.
+
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -1,4 +1,6 @@
 #pragma once
+// The light or dark theme: its stored preference, its notifier and how a window takes it.
+
 #include "app/platform/state/state.h"
 
 #include <QCoroTask>

@@ -1,4 +1,6 @@
 #pragma once
+// The window's message bar: the shell's transient messages, shown and logged.
+
 #include "app/core/shell/shell_environment.h"
 
 namespace tessarin::shell {

@@ -1,4 +1,6 @@
 #pragma once
+// The frameless window's own frame: resizing by its edges and moving by the caption bar.
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

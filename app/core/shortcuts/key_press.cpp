@@ -25,4 +25,14 @@ KeyPress KeyPress::from(QKeyEvent const& event)
     return press;
 }
 
+Qt::KeyboardModifiers KeyPress::modifiers() const
+{
+    Qt::KeyboardModifiers held;
+    held.setFlag(Qt::ControlModifier, ctrl);
+    held.setFlag(Qt::ShiftModifier, shift);
+    held.setFlag(Qt::AltModifier, opt);
+    held.setFlag(Qt::MetaModifier, cmd);
+    return held;
+}
+
 }

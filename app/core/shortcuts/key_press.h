@@ -1,4 +1,6 @@
 #pragma once
+// One key event as the shortcut handlers see it.
+
 #include <QKeyEvent>
 #include <QString>
 
@@ -21,6 +23,9 @@ struct KeyPress {
     quint32 scanCode = 0;
 
     static KeyPress from(QKeyEvent const& event);
+
+    // The held modifiers as Qt writes them: Ctrl, Shift, Alt (Opt) and Meta (Cmd).
+    Qt::KeyboardModifiers modifiers() const;
 
     bool isDown() const { return phase == Phase::Down; }
     bool isRepeat() const { return phase == Phase::Repeat; }

@@ -1,4 +1,6 @@
 #pragma once
+// The focus holder that hands the keys of a scrolling view to the vim-style interpreter.
+
 #include "app/core/shortcuts/vim_scroll.h"
 
 #include <QPointer>

@@ -9,14 +9,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace tessarin::shortcuts {
 
 namespace {
-
-    Activator chord(Qt::Key key, bool ctrl, bool shift, bool opt, bool cmd, bool repeats)
-    {
-        return { key, ctrl, shift, opt, cmd, repeats };
-    }
 
     bool isKey(KeyPress const& press, Qt::Key key, quint32 scanCode)
     {
@@ -85,10 +82,10 @@ SidebarShortcuts::SidebarShortcuts(QWidget* child, SidebarShortcutActions action
     };
     m_bindings = panelStartShortcutBindings(
         call(m_actions.openPanelStart), [] { return isTextInput(QApplication::focusWidget()); });
-    m_bindings.push_back({ cmdKey(Qt::Key_B), call(m_actions.toggleLeft) });
-    m_bindings.push_back({ ctrlKey(Qt::Key_B), call(m_actions.toggleLeft) });
-    m_bindings.push_back({ chord(Qt::Key_B, false, false, true, true, false), call(m_actions.toggleRight) });
-    m_bindings.push_back({ chord(Qt::Key_B, true, false, true, false, false), call(m_actions.toggleRight) });
+    for (Activator const& activator : commandChords(Qt::Key_B))
+        m_bindings.push_back({ activator, call(m_actions.toggleLeft) });
+    for (Activator const& activator : commandChords(Qt::Key_B, kOpt))
+        m_bindings.push_back({ activator, call(m_actions.toggleRight) });
 }
 
 bool SidebarShortcuts::handleScopedKey(KeyPress const& press) { return dispatch(m_bindings, press); }
@@ -132,12 +129,10 @@ QuickOpenShortcuts::QuickOpenShortcuts(QWidget* child, QuickOpenShortcutActions 
         if (m_actions.toggleExplorer)
             m_actions.toggleExplorer();
     };
-    m_bindings = {
-        { cmdKey(Qt::Key_K, true), fire },
-        { ctrlKey(Qt::Key_K, true), fire },
-        { chord(Qt::Key_E, false, true, false, true, true), explorer },
-        { chord(Qt::Key_E, true, true, false, false, true), explorer },
-    };
+    for (Activator const& activator : commandChords(Qt::Key_K, {}, Repeats::yes))
+        m_bindings.push_back({ activator, fire });
+    for (Activator const& activator : commandChords(Qt::Key_E, kShift, Repeats::yes))
+        m_bindings.push_back({ activator, explorer });
 }
 
 bool QuickOpenShortcuts::handleScopedKey(KeyPress const& press) { return dispatch(m_bindings, press); }
@@ -200,7 +195,8 @@ bool NewChatShortcuts::handleScopedKey(KeyPress const& press)
 {
     if (!m_enabled)
         return false;
-    bool const matched = cmdKey(Qt::Key_N).matches(press) || ctrlKey(Qt::Key_N).matches(press);
+    auto const chords = commandChords(Qt::Key_N);
+    bool const matched = std::ranges::any_of(chords, [&](Activator const& a) { return a.matches(press); });
     return matched && fire();
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// The shell's keyboard shortcuts: the sidebar and detail-panel toggles, quick open with the
+// file explorer, and a new chat on the assistant page, each as a wrapper with scoped
+// bindings and a window-wide fallback.
+
 #include "app/core/shortcuts/activator.h"
 
 #include <QWidget>

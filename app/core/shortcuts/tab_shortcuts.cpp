@@ -4,56 +4,44 @@ namespace tessarin::shortcuts {
 
 namespace {
 
-Activator chord(Qt::Key key, bool ctrl, bool shift, bool opt, bool cmd, bool repeats)
-{
-    return { key, ctrl, shift, opt, cmd, repeats };
+    bool exactlyOneOfCmdCtrl(KeyPress const& press) { return press.cmd != press.ctrl; }
+
 }
 
-bool exactlyOneOfCmdCtrl(KeyPress const& press) { return press.cmd != press.ctrl; }
-
+std::vector<std::pair<Activator, TabCycleDirection>> const& tabCycleActivatorTable()
+{
+    using enum TabCycleDirection;
+    constexpr auto yes = Repeats::yes;
+    static std::vector<std::pair<Activator, TabCycleDirection>> const table {
+        { chord(Qt::Key_Tab, kCtrl, yes), next },
+        { chord(Qt::Key_Tab, kCtrl | kShift, yes), previous },
+        { chord(Qt::Key_PageDown, kCtrl, yes), next },
+        { chord(Qt::Key_PageUp, kCtrl, yes), previous },
+        // Cmd+Shift+] and Cmd+Shift+[: Qt reports the shifted keys as braces on some layouts.
+        { chord(Qt::Key_BraceRight, kCmd | kShift, yes), next },
+        { chord(Qt::Key_BraceLeft, kCmd | kShift, yes), previous },
+        { chord(Qt::Key_BracketRight, kCmd | kShift, yes), next },
+        { chord(Qt::Key_BracketLeft, kCmd | kShift, yes), previous },
+        { chord(Qt::Key_Right, kCmd | kOpt, yes), next },
+        { chord(Qt::Key_Left, kCmd | kOpt, yes), previous },
+    };
+    return table;
 }
 
 ActivatorMap tabCycleShortcuts(std::function<void()> onNext, std::function<void()> onPrevious)
 {
-    return {
-        { chord(Qt::Key_Tab, true, false, false, false, true), onNext },
-        { chord(Qt::Key_Tab, true, true, false, false, true), onPrevious },
-        { chord(Qt::Key_PageDown, true, false, false, false, true), onNext },
-        { chord(Qt::Key_PageUp, true, false, false, false, true), onPrevious },
-        { chord(Qt::Key_BraceRight, false, true, false, true, true), onNext },
-        { chord(Qt::Key_BraceLeft, false, true, false, true, true), onPrevious },
-        { chord(Qt::Key_BracketRight, false, true, false, true, true), onNext },
-        { chord(Qt::Key_BracketLeft, false, true, false, true, true), onPrevious },
-        { chord(Qt::Key_Right, false, false, true, true, true), onNext },
-        { chord(Qt::Key_Left, false, false, true, true, true), onPrevious },
-    };
+    ActivatorMap map;
+    for (auto const& [activator, direction] : tabCycleActivatorTable())
+        map.push_back({ activator, direction == TabCycleDirection::next ? onNext : onPrevious });
+    return map;
 }
 
-std::optional<TabCycleDirection> tabCycleDirectionForKey(KeyPress const& p)
+std::optional<TabCycleDirection> tabCycleDirectionForKey(KeyPress const& press)
 {
-    if (p.phase == KeyPress::Phase::Up)
-        return std::nullopt;
-    bool const ctrlOnly = p.ctrl && !p.shift && !p.opt && !p.cmd;
-    bool const ctrlShift = p.ctrl && p.shift && !p.opt && !p.cmd;
-    bool const cmdShift = p.cmd && p.shift && !p.ctrl && !p.opt;
-    bool const cmdOpt = p.cmd && p.opt && !p.ctrl && !p.shift;
-    using enum TabCycleDirection;
-    if (ctrlOnly && p.key == Qt::Key_Tab)
-        return next;
-    if (ctrlShift && p.key == Qt::Key_Tab)
-        return previous;
-    if (ctrlOnly && p.key == Qt::Key_PageDown)
-        return next;
-    if (ctrlOnly && p.key == Qt::Key_PageUp)
-        return previous;
-    if (cmdShift && (p.key == Qt::Key_BraceRight || p.key == Qt::Key_BracketRight))
-        return next;
-    if (cmdShift && (p.key == Qt::Key_BraceLeft || p.key == Qt::Key_BracketLeft))
-        return previous;
-    if (cmdOpt && p.key == Qt::Key_Right)
-        return next;
-    if (cmdOpt && p.key == Qt::Key_Left)
-        return previous;
+    for (auto const& [activator, direction] : tabCycleActivatorTable()) {
+        if (activator.matches(press))
+            return direction;
+    }
     return std::nullopt;
 }
 
@@ -62,15 +50,15 @@ std::vector<std::pair<Activator, DocsTabCommand>> const& docsTabActivatorTable()
     static auto const table = [] {
         using enum DocsTabCommandKind;
         std::vector<std::pair<Activator, DocsTabCommand>> t;
-        auto both = [&](Qt::Key key, bool shift, DocsTabCommand command) {
-            t.push_back({ chord(key, true, shift, false, false, false), command });
-            t.push_back({ chord(key, false, shift, false, true, false), command });
+        auto both = [&](Qt::Key key, Qt::KeyboardModifiers others, DocsTabCommand command) {
+            for (Activator const& activator : commandChords(key, others))
+                t.push_back({ activator, command });
         };
-        both(Qt::Key_T, false, { newTab });
-        both(Qt::Key_W, false, { closeTab });
-        both(Qt::Key_T, true, { reopenTab });
+        both(Qt::Key_T, {}, { newTab });
+        both(Qt::Key_W, {}, { closeTab });
+        both(Qt::Key_T, kShift, { reopenTab });
         for (int i = 0; i < 9; ++i)
-            both(static_cast<Qt::Key>(Qt::Key_1 + i), false, { selectTab, i, i == 8 });
+            both(static_cast<Qt::Key>(Qt::Key_1 + i), {}, { selectTab, i, i == 8 });
         return t;
     }();
     return table;
@@ -114,7 +102,10 @@ std::optional<DocsTabCommand> docsTabCommandForKey(KeyPress const& press)
 
 ActivatorMap closeTabShortcutBindings(std::function<void()> onClose)
 {
-    return { { ctrlKey(Qt::Key_W), onClose }, { cmdKey(Qt::Key_W), onClose } };
+    ActivatorMap map;
+    for (Activator const& activator : commandChords(Qt::Key_W))
+        map.push_back({ activator, onClose });
+    return map;
 }
 
 bool isCloseTabShortcut(KeyPress const& p)
@@ -133,7 +124,7 @@ ActivatorMap panelStartShortcutBindings(std::function<void()> onOpen, std::funct
                 onOpen();
         };
     };
-    return { { cmdKey(Qt::Key_T), guarded(false) }, { ctrlKey(Qt::Key_T), guarded(true) } };
+    return { { chord(Qt::Key_T, kCmd), guarded(false) }, { chord(Qt::Key_T, kCtrl), guarded(true) } };
 }
 
 bool isPanelStartShortcut(KeyPress const& p)

@@ -1,4 +1,7 @@
 #pragma once
+// The shortcut vocabulary of tabbed areas: cycling, the documents' tab commands, closing a
+// tab and the detail panel's start tab.
+
 #include "app/core/shortcuts/activator.h"
 
 #include <functional>
@@ -6,11 +9,13 @@
 
 namespace tessarin::shortcuts {
 
-// The shortcut vocabulary of tabbed areas: the documents area and the detail panel bind
-// these to their own tab operations.
+// The documents area and the detail panel bind these to their own tab operations.
 
 enum class TabCycleDirection { next, previous };
 
+// The chords that cycle through tabs, all repeating while held; the bindings and the
+// matcher below both come from this table.
+std::vector<std::pair<Activator, TabCycleDirection>> const& tabCycleActivatorTable();
 ActivatorMap tabCycleShortcuts(std::function<void()> onNext, std::function<void()> onPrevious);
 std::optional<TabCycleDirection> tabCycleDirectionForKey(KeyPress const& press);
 

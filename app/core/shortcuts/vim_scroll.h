@@ -1,4 +1,7 @@
 #pragma once
+// Vim-style scrolling of document views: the key interpreter with its pending counts and
+// prefixes, and the scroll operations it drives.
+
 #include "app/core/shortcuts/key_press.h"
 
 #include <QObject>
@@ -36,8 +39,8 @@ class VimScrollKeyHandler : public QObject {
 public:
     enum class Result { handled, ignored };
 
-    explicit VimScrollKeyHandler(std::chrono::milliseconds timeout = std::chrono::milliseconds(700),
-        QObject* parent = nullptr);
+    explicit VimScrollKeyHandler(
+        std::chrono::milliseconds timeout = std::chrono::milliseconds(700), QObject* parent = nullptr);
 
     Result handle(KeyPress const& press, VimScrollActions const& actions);
     void reset();

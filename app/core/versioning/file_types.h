@@ -1,4 +1,5 @@
 #pragma once
+// File kinds by extension: mime types and the files never versioned.
 
 #include <QString>
 

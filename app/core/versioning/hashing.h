@@ -1,4 +1,5 @@
 #pragma once
+// Content digests of versioned files, on a background worker for large contents.
 
 #include <QByteArray>
 #include <QString>

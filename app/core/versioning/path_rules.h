@@ -1,4 +1,5 @@
 #pragma once
+// Path rules of the version store: normalisation, containment and re-rooting.
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Text and image previews of versioned files, cut at fixed limits.
 
 #include "app/core/versioning/version_types.h"
 

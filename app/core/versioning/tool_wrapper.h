@@ -1,8 +1,9 @@
 #pragma once
+// The wrapper that records a version of every file the assistant's tools change.
 
-#include "app/core/versioning/agent_tool.h"
 #include "app/core/versioning/version_files.h"
 #include "app/core/versioning/version_store.h"
+#include "app/packages/agent_harness/agent_tool.h"
 
 #include <QStringList>
 #include <functional>
@@ -10,6 +11,15 @@
 #include <optional>
 
 namespace tessarin::versioning {
+
+// The wrapper works on the harness's tool type and hands back tools of the same type.
+using agent_harness::AgentTool;
+using agent_harness::AgentToolPtr;
+using agent_harness::ApprovalTier;
+using agent_harness::Json;
+using agent_harness::ToolExecutionResult;
+using agent_harness::ToolExecutor;
+using agent_harness::ToolProgress;
 
 // What the run engine hands to the wrapper besides the tools.
 struct VersioningContext {

@@ -1,4 +1,6 @@
 #pragma once
+// The version store's files: content-addressed blobs and the per-version files of earlier
+// builds.
 
 #include <QByteArray>
 #include <QDateTime>

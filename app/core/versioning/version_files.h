@@ -1,4 +1,5 @@
 #pragma once
+// Reading and writing the files that are versioned, bounded in size, with a typed status.
 
 #include <QByteArray>
 #include <QString>

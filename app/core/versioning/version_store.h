@@ -1,4 +1,6 @@
 #pragma once
+// The version store: tracked documents, their versions and blobs, recording, restoring,
+// pruning and upkeep.
 
 #include "app/core/storage/app_database.h"
 #include "app/core/versioning/version_types.h"

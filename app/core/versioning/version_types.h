@@ -1,4 +1,5 @@
 #pragma once
+// The version store's records and enumerations, with their stored names.
 
 #include <QString>
 

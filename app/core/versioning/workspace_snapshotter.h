@@ -1,4 +1,6 @@
 #pragma once
+// Captures of a whole workspace folder before and after the tools that change files
+// without naming them, within fixed limits.
 
 #include "app/core/versioning/version_store.h"
 

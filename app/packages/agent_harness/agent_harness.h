@@ -6,20 +6,25 @@
 // DoneEvent or ErrorEvent whose message is the final answer. Requests are cancelled
 // through a CancelToken; failures never reach the caller as exceptions.
 //
-// Also offered: the event and conversation types, the server-sent-event decoder and the
-// JSON repair helpers, rate-limit texts, connection tracing (switched on by the
-// environment), the process-wide provider timeouts override, and the model-list parser
-// with the vision guess.
+// Also offered: the assistant's tool type, the event and conversation types, the
+// server-sent-event decoder and the JSON repair helpers, rate-limit texts, connection
+// tracing (switched on by the environment), the runtime a request runs on (client, sleeper,
+// windows, trace) with the process-wide timeouts override of its default, and the
+// model-list parser with the vision guess.
 
+#include "app/packages/agent_harness/agent_tool.h"
 #include "app/packages/agent_harness/anthropic_messages.h"
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/conversation.h"
 #include "app/packages/agent_harness/events.h"
+#include "app/packages/agent_harness/image_downgrade.h"
 #include "app/packages/agent_harness/json_repair.h"
 #include "app/packages/agent_harness/models_endpoint.h"
 #include "app/packages/agent_harness/openai_completions.h"
+#include "app/packages/agent_harness/payload_hook.h"
 #include "app/packages/agent_harness/provider_errors.h"
+#include "app/packages/agent_harness/provider_headers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/packages/agent_harness/rate_limit.h"
-#include "app/packages/agent_harness/request_helpers.h"
 #include "app/packages/agent_harness/sse_decoder.h"

@@ -4,9 +4,12 @@
 
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/events.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/payload_hook.h"
+#include "app/packages/agent_harness/provider_headers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/packages/agent_harness/sse_decoder.h"
 #include "app/packages/agent_harness/stream_state.h"
+#include "app/packages/agent_harness/wire_driver.h"
 
 #include <map>
 
@@ -21,6 +24,8 @@ struct AnthropicOptions {
     std::optional<QString> thinkingLevel;
     std::optional<QString> toolChoice;
     PayloadHook payloadHook;
+    // None sends through the process's default runtime.
+    ProviderRuntimePtr runtime;
 };
 
 // Returns at once; the request runs in the background and every failure arrives as the
@@ -43,13 +48,13 @@ QUrl endpointUrl(Model const& model);
 } // namespace anthropic
 
 // Reading an Anthropic Messages event stream; blocks are delimited by the provider itself.
-class AnthropicStreamReader {
+class AnthropicStreamReader final : public WireStreamReader {
 public:
     AnthropicStreamReader(AssistantMessageEventStream& stream, ProviderStreamState& state);
 
-    void handleEvent(ServerSentEvent const& event);
+    void handleEvent(ServerSentEvent const& event) override;
     // The response ended: checks completeness and pushes DoneEvent, or fails.
-    void finish(bool cancelled);
+    void finish(bool cancelled) override;
 
 private:
     std::optional<QString> eventName(ServerSentEvent const& event) const;
@@ -61,6 +66,8 @@ private:
     void handleMessageDelta(Json const& data);
     void applyUsage(Json const& usage, bool atStart);
     StreamingBlock* blockAt(Json const& data) const;
+    template<typename Block>
+    QString joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece);
 
     AssistantMessageEventStream& m_stream;
     ProviderStreamState& m_state;

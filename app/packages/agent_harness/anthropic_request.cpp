@@ -1,5 +1,6 @@
 #include "app/packages/agent_harness/anthropic_messages.h"
 
+#include "app/packages/agent_harness/image_downgrade.h"
 #include "app/packages/agent_harness/provider_errors.h"
 
 namespace tessarin::agent_harness {

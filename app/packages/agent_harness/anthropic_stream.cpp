@@ -2,7 +2,7 @@
 
 #include "app/packages/agent_harness/json_access.h"
 #include "app/packages/agent_harness/json_repair.h"
-#include "app/packages/agent_harness/pipeline.h"
+#include "app/packages/agent_harness/json_text.h"
 #include "app/packages/agent_harness/provider_errors.h"
 
 namespace tessarin::agent_harness {
@@ -77,7 +77,7 @@ std::optional<QString> AnthropicStreamReader::eventName(ServerSentEvent const& e
 Json AnthropicStreamReader::parseEvent(ServerSentEvent const& event)
 {
     try {
-        Json data = parseJsonWithRepair(event.data);
+        Json data = parseJsonWithRepair(event.data, LoneSurrogates::Keep);
         if (!data.is_object())
             throw FormatError(QStringLiteral("SSE data is not a JSON object"));
         return data;
@@ -144,8 +144,10 @@ void AnthropicStreamReader::handleContentBlockStart(Json const& data)
         kind = EventKind::ThinkingStart;
     } else if (type == "tool_use") {
         std::optional<Json> input;
-        if (auto const* object = objectField(*content, "input"))
+        if (auto const* object = objectField(*content, "input")) {
             input = *object;
+            replaceLoneSurrogates(*input);
+        }
         block = std::make_shared<ToolCallStreamingBlock>(optionalText(*content, "id").value_or(QString()),
             optionalText(*content, "name").value_or(QString()), std::nullopt, std::nullopt, std::move(input));
         kind = EventKind::ToolCallStart;
@@ -175,13 +177,15 @@ void AnthropicStreamReader::handleContentBlockDelta(Json const& data)
     auto const type = delta->value("type", Json());
     if (type == "text_delta") {
         if (auto* text = dynamic_cast<TextStreamingBlock*>(block)) {
-            QString const piece = optionalText(*delta, "text").value_or(QString());
+            QString const piece = joinedAcrossBlocks<TextStreamingBlock>(text, text->text,
+                optionalText(*delta, "text").value_or(QString()));
             text->text.append(piece);
             m_state.push(m_stream, EventKind::TextDelta, piece);
         }
     } else if (type == "thinking_delta") {
         if (auto* thinking = dynamic_cast<ThinkingStreamingBlock*>(block)) {
-            QString const piece = optionalText(*delta, "thinking").value_or(QString());
+            QString const piece = joinedAcrossBlocks<ThinkingStreamingBlock>(thinking, thinking->text,
+                optionalText(*delta, "thinking").value_or(QString()));
             thinking->text.append(piece);
             m_state.push(m_stream, EventKind::ThinkingDelta, piece);
         }
@@ -195,6 +199,24 @@ void AnthropicStreamReader::handleContentBlockDelta(Json const& data)
         if (auto* thinking = dynamic_cast<ThinkingStreamingBlock*>(block))
             thinking->signature += optionalText(*delta, "signature").value_or(QString());
     }
+}
+
+template<typename Block>
+QString AnthropicStreamReader::joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece)
+{
+    // A server that cuts the answer by UTF-16 units may end one block with the first half of
+    // a character and start the next block of the same kind with the second. The second
+    // half goes to the first block, where it completes the character.
+    if (!buffer.isEmpty() || piece.isEmpty() || !piece.front().isLowSurrogate())
+        return piece;
+    auto self = std::find_if(m_state.blocks.begin(), m_state.blocks.end(), [&](auto const& b) { return b.get() == block; });
+    if (self == m_state.blocks.begin() || self == m_state.blocks.end())
+        return piece;
+    auto* previous = dynamic_cast<Block*>(std::prev(self)->get());
+    if (!previous || previous->text.isEmpty() || !previous->text.text().back().isHighSurrogate())
+        return piece;
+    previous->text.append(QStringView(piece).left(1));
+    return piece.mid(1);
 }
 
 void AnthropicStreamReader::handleContentBlockStop(Json const& data)
@@ -266,51 +288,44 @@ void AnthropicStreamReader::finish(bool cancelled)
 
 namespace {
 
-struct AnthropicStreamSession : std::enable_shared_from_this<AnthropicStreamSession> {
-    Model model;
-    Context context;
-    AnthropicOptions options;
-    AssistantMessageEventStreamPtr stream;
-    std::shared_ptr<ProviderStreamState> state;
-    ProviderHttpClientPtr client;
-
-    QCoro::Task<void> run()
+class AnthropicWire final : public ProviderWire {
+public:
+    AnthropicWire(Model model, AnthropicOptions options)
+        : m_model(std::move(model))
+        , m_options(std::move(options))
     {
-        auto self = shared_from_this();
-        if (!options.apiKey)
-            throw StateError(QStringLiteral("No API key for provider: ") + model.provider);
-        Json body = anthropic::buildParams(model, context, options);
-        body = co_await applyPayloadHook(std::move(body), model, options.payloadHook);
-        if (options.cancelToken)
-            options.cancelToken->throwIfCancelled();
-        ProviderRequest request;
-        request.url = anthropic::endpointUrl(model);
-        request.headers = anthropic::buildHeaders(model, context, options, *options.apiKey);
-        request.body = QByteArray::fromStdString(body.dump());
-        auto reply = co_await startProviderResponse(stream, state, client, std::move(request), options.cancelToken);
-
-        AnthropicStreamReader reader(*stream, *state);
-        auto events = createSseIterator(reply, options.cancelToken);
-        while (co_await events->moveNext())
-            reader.handleEvent(events->current());
-        reader.finish(options.cancelToken && options.cancelToken->isCancelled());
     }
+
+    QUrl endpointUrl() const override { return anthropic::endpointUrl(m_model); }
+    ProviderHeaders buildHeaders(Context const& context) const override
+    {
+        if (!m_options.apiKey)
+            throw StateError(QStringLiteral("No API key for provider: ") + m_model.provider);
+        return anthropic::buildHeaders(m_model, context, m_options, *m_options.apiKey);
+    }
+    Json buildParams(Context const& context) const override { return anthropic::buildParams(m_model, context, m_options); }
+    std::unique_ptr<WireStreamReader> makeReader(AssistantMessageEventStream& stream,
+        ProviderStreamState& state) const override
+    {
+        return std::make_unique<AnthropicStreamReader>(stream, state);
+    }
+
+private:
+    Model m_model;
+    AnthropicOptions m_options;
 };
 
 } // namespace
 
 AssistantMessageEventStreamPtr streamAnthropic(Model model, Context context, AnthropicOptions options)
 {
-    auto session = std::make_shared<AnthropicStreamSession>();
-    session->stream = makeAssistantMessageEventStream();
-    session->state = std::make_shared<ProviderStreamState>(model);
-    session->model = std::move(model);
-    session->context = std::move(context);
-    session->options = std::move(options);
-    session->client = sharedProviderHttpClient();
-    auto stream = session->stream;
-    runProviderStream(stream, session->state, session->options.cancelToken, [session]() { return session->run(); });
-    return stream;
+    WireCall call;
+    call.model = model;
+    call.context = std::move(context);
+    call.cancelToken = options.cancelToken;
+    call.payloadHook = options.payloadHook;
+    call.runtime = options.runtime;
+    return streamOverWire(std::make_shared<AnthropicWire>(std::move(model), std::move(options)), std::move(call));
 }
 
 } // namespace tessarin::agent_harness

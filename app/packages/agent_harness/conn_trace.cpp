@@ -1,11 +1,11 @@
 #include "app/packages/agent_harness/conn_trace.h"
 
 #include "app/packages/agent_harness/http_client.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QUrlQuery>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,29 +45,19 @@ std::optional<QString> envPath(char const* name)
     return QString::fromLocal8Bit(value);
 }
 
-bool isSecretParameter(QString const& name)
-{
-    static QStringList const secrets { "key", "apikey", "token", "accesstoken", "signature", "sig", "secret",
-        "clientsecret", "auth", "oauthtoken", "password" };
-    QString folded;
-    for (QChar c : name.toLower()) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            folded += c;
-    }
-    return secrets.contains(folded);
-}
-
-// Traces requests whose body is in memory, which is every request of the pipeline.
+// Traces requests whose body is in memory, which is every request of the pipeline, into the
+// trace that made the client (which outlives it).
 class TracedProviderClient final : public ProviderHttpClient {
 public:
-    explicit TracedProviderClient(ProviderHttpClientPtr inner)
-        : m_inner(std::move(inner))
+    TracedProviderClient(ConnTrace& trace, ProviderHttpClientPtr inner)
+        : m_trace(trace)
+        , m_inner(std::move(inner))
     {
     }
 
     ProviderReplyPtr send(ProviderRequest const& request) override
     {
-        auto& trace = ConnTrace::instance();
+        auto& trace = m_trace;
         int const seq = trace.nextSeq();
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
@@ -75,26 +65,27 @@ public:
         trace.payloadSnapshot(request.body, request.headers, request.method, request.url);
         auto reply = m_inner->send(request);
         auto* r = reply.get();
-        QObject::connect(r, &ProviderReply::headersReady, r, [r, seq, timer] {
-            auto& t = ConnTrace::instance();
+        QObject::connect(r, &ProviderReply::headersReady, r, [&trace, r, seq, timer] {
+            auto& t = trace;
             t.firstByte(seq, double(timer->elapsed()) / 1000.0);
             t.requestDone(seq, r->statusCode());
         });
-        QObject::connect(r, &ProviderReply::finished, r, [r] {
+        QObject::connect(r, &ProviderReply::finished, r, [&trace, r] {
             auto const failure = r->failure();
             if (!failure)
                 return;
             // The local port of a connection is not known here, so a failure cannot be
             // blamed on a stale pooled socket.
             if (r->headersReceived())
-                ConnTrace::instance().streamError(*failure);
+                trace.streamError(*failure);
             else
-                ConnTrace::instance().connectFailed(*failure);
+                trace.connectFailed(*failure);
         });
         return reply;
     }
 
 private:
+    ConnTrace& m_trace;
     ProviderHttpClientPtr m_inner;
 };
 
@@ -131,16 +122,11 @@ void ConnTrace::enable()
                                << *m_payloadSnapshotPath;
 }
 
-void ConnTrace::resetForTesting()
-{
-    *this = ConnTrace();
-}
-
 std::shared_ptr<ProviderHttpClient> ConnTrace::tracedClient(std::shared_ptr<ProviderHttpClient> inner)
 {
     if (!m_enabled)
         return nullptr;
-    return std::make_shared<TracedProviderClient>(std::move(inner));
+    return std::make_shared<TracedProviderClient>(*this, std::move(inner));
 }
 
 void ConnTrace::emitEvent(Json const& fields)
@@ -157,7 +143,7 @@ void ConnTrace::emitEvent(Json const& fields)
 void ConnTrace::requestStart(int seq, QByteArray const& method, QUrl const& url)
 {
     emitEvent({ { "event", "request_start" }, { "seq", seq }, { "method", method.toStdString() },
-        { "url", redactUrlForLog(url).toStdString() }, { "fresh", nullptr } });
+        { "url", values::redactUrl(url).toStdString() }, { "fresh", nullptr } });
 }
 
 void ConnTrace::firstByte(int seq, double wallSec)
@@ -213,34 +199,10 @@ void ConnTrace::payloadSnapshot(QByteArray const& body, ProviderHeaders const& h
     Json snapshot = Json::object();
     snapshot["capturedAtSec"] = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     snapshot["method"] = method.toStdString();
-    snapshot["url"] = redactUrlForSnapshot(url).toStdString();
+    snapshot["url"] = values::redactUrl(url, values::UrlQuery::SecretsMasked).toStdString();
     snapshot["headers"] = headerJson;
     snapshot["body"] = QString::fromUtf8(body).toStdString();
     writeFile(*m_payloadSnapshotPath, QByteArray::fromStdString(snapshot.dump()), false);
-}
-
-QString ConnTrace::redactUrlForLog(QUrl const& url)
-{
-    if (!url.isValid())
-        return url.toString(QUrl::RemoveUserInfo);
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
-QString ConnTrace::redactUrlForSnapshot(QUrl const& url)
-{
-    if (!url.isValid() || !url.hasQuery())
-        return url.toString(QUrl::RemoveUserInfo);
-    QUrlQuery query(url);
-    QUrlQuery redacted;
-    for (auto const& [name, value] : query.queryItems(QUrl::FullyEncoded)) {
-        QString const decodedName = QUrl::fromPercentEncoding(name.toUtf8());
-        if (redacted.hasQueryItem(name))
-            continue;
-        redacted.addQueryItem(name, isSecretParameter(decodedName) ? QStringLiteral("**redacted**") : value);
-    }
-    QUrl copy = url;
-    copy.setQuery(redacted);
-    return copy.toString(QUrl::RemoveUserInfo);
 }
 
 } // namespace tessarin::agent_harness

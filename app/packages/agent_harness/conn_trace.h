@@ -5,7 +5,7 @@
 // last request with its credentials redacted.
 
 #include "app/packages/agent_harness/conversation.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/provider_headers.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -41,12 +41,6 @@ public:
     void connectWatchdogFired(double timeoutSec, int attempt);
     void retry(int attempt, double delaySec, QString const& reason);
     void payloadSnapshot(QByteArray const& body, ProviderHeaders const& headers, QByteArray const& method, QUrl const& url);
-
-    static QString redactUrlForLog(QUrl const& url);
-    static QString redactUrlForSnapshot(QUrl const& url);
-
-    // Returns tracing to its start state (tests only).
-    void resetForTesting();
 
 private:
     bool m_enabled = false;

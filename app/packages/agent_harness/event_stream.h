@@ -22,6 +22,9 @@ public:
     }
 
     bool isDone() const { return m_done; }
+    // Events pushed and not yet delivered to the listener; 0 while nobody listens, since
+    // those events wait for the listener whatever the pusher does.
+    std::size_t backlog() const { return m_onData ? m_queue.size() : 0; }
 
     // Dropped once the stream is done; a completing event is itself still delivered.
     void push(Event event)

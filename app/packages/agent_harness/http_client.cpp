@@ -1,6 +1,7 @@
 #include "app/packages/agent_harness/http_client.h"
 
 #include "app/packages/agent_harness/conn_trace.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -60,8 +61,9 @@ public:
             if (isTransportError(m_reply->error(), statusCode())) {
                 // Qt's texts may quote the whole URL, credentials and query included.
                 QString text = m_reply->errorString();
-                text.replace(m_reply->url().toString(), redactProviderUrl(m_reply->url()));
-                text.replace(m_reply->url().toString(QUrl::FullyEncoded), redactProviderUrl(m_reply->url()));
+                QString const shown = values::redactUrl(m_reply->url());
+                text.replace(m_reply->url().toString(), shown);
+                text.replace(m_reply->url().toString(QUrl::FullyEncoded), shown);
                 m_failure = text;
             }
             checkHeaders();
@@ -82,7 +84,13 @@ public:
             out.append({ pair.first, pair.second });
         return out;
     }
-    QByteArray readBody() override { return m_reply->readAll(); }
+    QByteArray read(qint64 maxBytes) override
+    {
+        if (maxBytes < 0)
+            return m_reply->readAll();
+        qint64 const n = std::min(maxBytes, m_reply->bytesAvailable());
+        return n > 0 ? m_reply->read(n) : QByteArray();
+    }
     bool isFinished() const override { return m_finished; }
     std::optional<QString> failure() const override { return m_failure; }
     void abort() override
@@ -113,12 +121,6 @@ private:
     std::optional<QString> m_failure;
 };
 
-ProviderHttpClientPtr& installedClient()
-{
-    static ProviderHttpClientPtr client;
-    return client;
-}
-
 } // namespace
 
 QtProviderHttpClient::QtProviderHttpClient()
@@ -147,8 +149,6 @@ ProviderHttpClientPtr sharedProviderHttpClient()
 {
     auto& trace = ConnTrace::instance();
     trace.configureFromEnv();
-    if (auto const& installed = installedClient())
-        return installed;
     static ProviderHttpClientPtr const shared = [&]() -> ProviderHttpClientPtr {
         auto platform = std::make_shared<QtProviderHttpClient>();
         if (auto traced = trace.tracedClient(platform))
@@ -156,16 +156,6 @@ ProviderHttpClientPtr sharedProviderHttpClient()
         return platform;
     }();
     return shared;
-}
-
-ScopedProviderHttpClient::ScopedProviderHttpClient(ProviderHttpClientPtr client)
-    : m_previous(std::exchange(installedClient(), std::move(client)))
-{
-}
-
-ScopedProviderHttpClient::~ScopedProviderHttpClient()
-{
-    installedClient() = std::move(m_previous);
 }
 
 } // namespace tessarin::agent_harness

@@ -4,7 +4,7 @@
 // tracing can wrap it and tests can script answers without a socket.
 
 #include "app/packages/agent_harness/rate_limit.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/provider_headers.h"
 
 #include <QObject>
 #include <QUrl>
@@ -37,8 +37,9 @@ public:
     virtual bool headersReceived() const = 0;
     virtual int statusCode() const = 0;
     virtual HeaderList headers() const = 0;
-    // Takes the body bytes received so far.
-    virtual QByteArray readBody() = 0;
+    // Takes at most `maxBytes` of the body bytes received so far (all of them when negative).
+    virtual QByteArray read(qint64 maxBytes) = 0;
+    QByteArray readBody() { return read(-1); }
     virtual bool isFinished() const = 0;
     // The network failure (refused, reset, closed early), if the request failed.
     virtual std::optional<QString> failure() const = 0;
@@ -81,21 +82,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
-// The process-wide client both wire clients send through. Tracing, when switched on by the
+// The process-wide client of the default runtime. Tracing, when switched on by the
 // environment, wraps the platform client.
 ProviderHttpClientPtr sharedProviderHttpClient();
-
-// Installs a client for the current run of the program (tests, tools) in place of the
-// shared one; the previous one comes back when the object goes.
-class ScopedProviderHttpClient {
-public:
-    explicit ScopedProviderHttpClient(ProviderHttpClientPtr client);
-    ~ScopedProviderHttpClient();
-    ScopedProviderHttpClient(ScopedProviderHttpClient const&) = delete;
-    ScopedProviderHttpClient& operator=(ScopedProviderHttpClient const&) = delete;
-
-private:
-    ProviderHttpClientPtr m_previous;
-};
 
 } // namespace tessarin::agent_harness

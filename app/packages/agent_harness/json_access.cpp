@@ -1,5 +1,6 @@
 #include "app/packages/agent_harness/json_access.h"
 
+#include "app/packages/agent_harness/json_text.h"
 #include "app/packages/agent_harness/provider_errors.h"
 
 namespace tessarin::agent_harness {
@@ -11,7 +12,7 @@ std::optional<QString> optionalText(Json const& object, char const* key)
         return std::nullopt;
     if (!it->is_string())
         throw FormatError(QStringLiteral("Expected a text for \"%1\" in the provider's answer").arg(QLatin1String(key)));
-    return QString::fromStdString(it->get<std::string>());
+    return jsonText(it->get_ref<std::string const&>());
 }
 
 std::optional<std::int64_t> optionalInteger(Json const& object, char const* key)
@@ -29,7 +30,7 @@ std::optional<QString> nonEmptyText(Json const& object, char const* key)
     auto it = object.find(key);
     if (it == object.end() || !it->is_string() || it->get_ref<std::string const&>().empty())
         return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
+    return jsonText(it->get_ref<std::string const&>());
 }
 
 Json const* objectField(Json const& object, char const* key)

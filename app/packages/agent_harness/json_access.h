@@ -2,6 +2,7 @@
 
 // Typed reads of fields in provider JSON. A field that is absent or null reads as none; a
 // field of the wrong type fails the stream, since the answer cannot be trusted any more.
+// Texts come back with any lone surrogate half the reader kept.
 
 #include "app/packages/agent_harness/conversation.h"
 

@@ -6,9 +6,6 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-// Endpoints and models are outside input: bound how deep a document may nest.
-constexpr int kMaxDepth = 256;
-
 bool isHex(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
@@ -66,38 +63,20 @@ QString repairJson(QStringView text)
 
 Json parseJsonStrict(QByteArrayView utf8)
 {
-    int depth = 0;
-    bool tooDeep = false;
-    Json::parser_callback_t limit = [&](int d, Json::parse_event_t event, Json&) {
-        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-            depth = d;
-            if (d >= kMaxDepth)
-                tooDeep = true;
-        }
-        return !tooDeep;
-    };
-    try {
-        Json value = Json::parse(utf8.begin(), utf8.end(), limit);
-        if (tooDeep)
-            throw FormatError(QStringLiteral("JSON nests deeper than %1 levels").arg(kMaxDepth));
-        return value;
-    } catch (Json::exception const& e) {
-        throw FormatError(QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
-    }
+    return readJsonText(utf8, LoneSurrogates::Replace);
 }
 
-Json parseJsonStrict(QStringView text)
+Json parseJsonStrict(QStringView text, LoneSurrogates lone)
 {
-    return parseJsonStrict(QByteArrayView(text.toUtf8()));
+    return readJsonText(text, lone);
 }
 
-Json parseJsonWithRepair(QStringView text)
+Json parseJsonWithRepair(QStringView text, LoneSurrogates lone)
 {
-    QByteArray const utf8 = text.toUtf8();
     try {
-        return parseJsonStrict(QByteArrayView(utf8));
+        return readJsonText(text, lone);
     } catch (FormatError const&) {
-        return parseJsonStrict(QStringView(repairJson(text)));
+        return readJsonText(QStringView(repairJson(text)), lone);
     }
 }
 

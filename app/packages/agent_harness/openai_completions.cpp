@@ -1,81 +1,59 @@
 #include "app/packages/agent_harness/openai_completions.h"
 
+#include "app/packages/agent_harness/image_downgrade.h"
 #include "app/packages/agent_harness/openai_stream.h"
-#include "app/packages/agent_harness/pipeline.h"
 #include "app/packages/agent_harness/provider_errors.h"
+#include "app/packages/agent_harness/wire_driver.h"
 
 namespace tessarin::agent_harness {
 
 namespace {
 
-struct OpenAICompletionsSession : std::enable_shared_from_this<OpenAICompletionsSession> {
-    Model model;
-    Context context;
-    OpenAICompletionsOptions options;
-    AssistantMessageEventStreamPtr stream;
-    std::shared_ptr<ProviderStreamState> state;
-    ProviderHttpClientPtr client;
-
-    QCoro::Task<ProviderReplyPtr> startRequest(std::optional<std::vector<Message>> messages)
+class OpenAICompletionsWire final : public ProviderWire {
+public:
+    OpenAICompletionsWire(Model model, OpenAICompletionsOptions options)
+        : m_model(std::move(model))
+        , m_options(std::move(options))
+        , m_compat(openai::getCompat(m_model))
     {
-        auto const compat = openai::getCompat(model);
-        Context const* used = &context;
-        Context replaced;
-        if (messages) {
-            replaced = context;
-            replaced.messages = std::move(*messages);
-            used = &replaced;
-        }
-        Json body = openai::buildParams(model, *used, options, compat);
-        body = co_await applyPayloadHook(std::move(body), model, options.payloadHook);
-        if (options.cancelToken)
-            options.cancelToken->throwIfCancelled();
-        ProviderRequest request;
-        request.url = openai::endpointUrl(model);
-        request.headers = openai::buildHeaders(model, options);
-        request.body = QByteArray::fromStdString(body.dump());
-        co_return co_await startProviderResponse(stream, state, client, std::move(request), options.cancelToken);
     }
 
-    QCoro::Task<void> run()
+    QUrl endpointUrl() const override { return openai::endpointUrl(m_model); }
+    ProviderHeaders buildHeaders(Context const&) const override { return openai::buildHeaders(m_model, m_options); }
+    Json buildParams(Context const& context) const override
     {
-        auto self = shared_from_this();
-        ProviderReplyPtr reply;
-        bool retryWithoutImages = false;
-        try {
-            reply = co_await startRequest(std::nullopt);
-        } catch (ProviderHttpError const& e) {
-            if (e.statusCode != 400 || !OpenAIStreamReader::isImageContentRejection(e.body)
-                || !messagesContainImages(context.messages))
-                throw;
-            retryWithoutImages = true;
-        }
-        if (retryWithoutImages)
-            reply = co_await startRequest(downgradeAllImages(context.messages));
-
-        OpenAIStreamReader reader(*stream, *state);
-        auto events = createSseIterator(reply, options.cancelToken);
-        while (co_await events->moveNext())
-            reader.handleEvent(events->current());
-        reader.endOfEvents();
-        reader.finish(options.cancelToken && options.cancelToken->isCancelled());
+        return openai::buildParams(m_model, context, m_options, m_compat);
     }
+    // Endpoints without image input refuse the whole request; the same conversation with
+    // placeholders is sent once more.
+    bool retriesWithoutImages(ProviderHttpError const& error, Context const& context) const override
+    {
+        return error.statusCode == 400 && OpenAIStreamReader::isImageContentRejection(error.body)
+            && messagesContainImages(context.messages);
+    }
+    std::unique_ptr<WireStreamReader> makeReader(AssistantMessageEventStream& stream,
+        ProviderStreamState& state) const override
+    {
+        return std::make_unique<OpenAIStreamReader>(stream, state);
+    }
+
+private:
+    Model m_model;
+    OpenAICompletionsOptions m_options;
+    ResolvedCompat m_compat;
 };
 
 } // namespace
 
 AssistantMessageEventStreamPtr streamOpenAICompletions(Model model, Context context, OpenAICompletionsOptions options)
 {
-    auto session = std::make_shared<OpenAICompletionsSession>();
-    session->stream = makeAssistantMessageEventStream();
-    session->state = std::make_shared<ProviderStreamState>(model);
-    session->model = std::move(model);
-    session->context = std::move(context);
-    session->options = std::move(options);
-    session->client = sharedProviderHttpClient();
-    auto stream = session->stream;
-    runProviderStream(stream, session->state, session->options.cancelToken, [session]() { return session->run(); });
-    return stream;
+    WireCall call;
+    call.model = model;
+    call.context = std::move(context);
+    call.cancelToken = options.cancelToken;
+    call.payloadHook = options.payloadHook;
+    call.runtime = options.runtime;
+    return streamOverWire(std::make_shared<OpenAICompletionsWire>(std::move(model), std::move(options)), std::move(call));
 }
 
 } // namespace tessarin::agent_harness

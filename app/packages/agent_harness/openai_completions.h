@@ -4,7 +4,9 @@
 
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/events.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/payload_hook.h"
+#include "app/packages/agent_harness/provider_headers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 
 namespace tessarin::agent_harness {
 
@@ -17,6 +19,8 @@ struct OpenAICompletionsOptions {
     std::optional<QString> reasoningEffort;
     std::optional<QString> toolChoice;
     PayloadHook payloadHook;
+    // None sends through the process's default runtime.
+    ProviderRuntimePtr runtime;
 };
 
 enum class ThinkingFormat { openai, openrouter };

@@ -1,6 +1,7 @@
 #include "app/packages/agent_harness/openai_completions.h"
 
 #include "app/packages/agent_harness/json_repair.h"
+#include "app/packages/agent_harness/image_downgrade.h"
 #include "app/packages/agent_harness/provider_errors.h"
 
 namespace tessarin::agent_harness::openai {

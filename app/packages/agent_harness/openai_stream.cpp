@@ -1,9 +1,10 @@
 #include "app/packages/agent_harness/openai_stream.h"
 
-#include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/json_access.h"
 #include "app/packages/agent_harness/json_repair.h"
+#include "app/packages/agent_harness/json_text.h"
 #include "app/packages/agent_harness/provider_errors.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +42,39 @@ qsizetype partialTagTail(QStringView text)
 // query) are not.
 QString shownBaseUrl(QString const& baseUrl)
 {
-    return ConnTrace::redactUrlForSnapshot(QUrl(baseUrl));
+    return values::redactUrl(QUrl(baseUrl), values::UrlQuery::SecretsMasked);
+}
+
+// The server's own message, with its type and code where it gives them, cut to a readable
+// length.
+QString inStreamErrorText(Json const& error)
+{
+    constexpr qsizetype kMaxMessageChars = 2000;
+    auto cut = [](QString text) {
+        text = text.trimmed();
+        if (text.size() > kMaxMessageChars)
+            text = text.left(kMaxMessageChars) + QStringLiteral("…");
+        return text;
+    };
+    if (error.is_string())
+        return cut(jsonText(error.get_ref<std::string const&>()));
+    if (!error.is_object())
+        return QStringLiteral("The endpoint reported an error in the middle of the answer.");
+    QString message = cut(nonEmptyText(error, "message").value_or(QString()));
+    if (message.isEmpty())
+        message = QStringLiteral("The endpoint reported an error in the middle of the answer.");
+    QStringList details;
+    if (auto const type = nonEmptyText(error, "type"))
+        details << QStringLiteral("type: ") + cut(*type);
+    if (auto code = error.find("code"); code != error.end()) {
+        if (code->is_string() && !code->get_ref<std::string const&>().empty())
+            details << QStringLiteral("code: ") + cut(jsonText(code->get_ref<std::string const&>()));
+        else if (code->is_number_integer())
+            details << QStringLiteral("code: ") + QString::number(code->get<qint64>());
+    }
+    if (!details.isEmpty())
+        message += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return message;
 }
 
 } // namespace
@@ -108,7 +141,12 @@ void OpenAIStreamReader::handleEvent(ServerSentEvent const& event)
     QString const data = event.data.trimmed();
     if (data.isEmpty() || data == QLatin1String("[DONE]"))
         return;
-    Json const chunk = parseJsonStrict(QStringView(data));
+    Json chunk;
+    try {
+        chunk = parseJsonStrict(QStringView(data), LoneSurrogates::Keep);
+    } catch (FormatError const& e) {
+        throw FormatError(QStringLiteral("The endpoint sent a chunk that is not valid JSON: ") + e.message());
+    }
     if (!chunk.is_object())
         return;
     handleChunk(chunk);
@@ -137,6 +175,10 @@ void OpenAIStreamReader::applyChunkMetadata(Json const& chunk)
 
 void OpenAIStreamReader::handleChunk(Json const& chunk)
 {
+    // An endpoint that fails in the middle of an answer sends an error object instead of a
+    // chunk; what came before it is not the whole answer.
+    if (auto error = chunk.find("error"); error != chunk.end() && !error->is_null() && !chunk.contains("choices"))
+        throw StateError(inStreamErrorText(*error));
     applyChunkMetadata(chunk);
     auto choices = chunk.find("choices");
     if (choices == chunk.end() || !choices->is_array() || choices->empty() || !(*choices)[0].is_object())
@@ -286,7 +328,11 @@ void OpenAIStreamReader::handleReasoningDetails(Json const& details)
         auto const id = nonEmptyText(detail, "id");
         bool const encrypted = detail.value("type", Json()) == "reasoning.encrypted" && id && nonEmptyText(detail, "data");
         if (encrypted) {
-            QString const payload = QString::fromStdString(detail.dump());
+            // The payload goes back to the provider as it came; a lone surrogate half, which
+            // cannot be written out, becomes U+FFFD.
+            Json written = detail;
+            replaceLoneSurrogates(written);
+            QString const payload = QString::fromStdString(written.dump());
             if (auto it = m_toolCallsById.find(*id); it != m_toolCallsById.end())
                 it->second->thoughtSignature = payload;
             else
@@ -314,26 +360,33 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
     std::optional<QString> argumentsText;
     if (function) {
         if (auto it = function->find("arguments"); it != function->end() && it->is_string())
-            argumentsText = QString::fromStdString(it->get<std::string>());
+            argumentsText = jsonText(it->get_ref<std::string const&>());
     }
+    std::optional<qint64> index;
+    if (auto it = element.find("index"); it != element.end() && it->is_number_integer())
+        index = it->get<qint64>();
+    auto const id = optionalText(element, "id");
 
+    // Parallel calls of one tool are told apart by their index, then by their id. Only an
+    // element without an index can be a resend of the last call, recognised by its name and
+    // by arguments that repeat what that call has so far, and only when it names no id or
+    // the last call has none yet (a resend may bring the id with its last copy).
     ToolCallStreamingBlock* block = nullptr;
-    if (functionName && !functionName->isEmpty()) {
+    if (!index && functionName && !functionName->isEmpty()) {
         QString const args = argumentsText.value_or(QString());
         auto* last = lastToolCallBlock();
-        if (last && !last->name.isEmpty() && last->name == *functionName
+        if (last && !last->name.isEmpty() && last->name == *functionName && (!id || last->id.isEmpty())
             && (last->argumentText.isEmpty() || args.startsWith(last->argumentText.text())))
             block = last;
     }
     bool const resent = block != nullptr;
 
-    std::optional<qint64> index;
-    if (auto it = element.find("index"); it != element.end() && it->is_number_integer())
-        index = it->get<qint64>();
-    auto const id = optionalText(element, "id");
     if (!block) {
         if (index) {
-            if (auto it = m_toolCallsByIndex.find(*index); it != m_toolCallsByIndex.end())
+            // Some endpoints give every call the same index; a different id under a known
+            // index is another call.
+            if (auto it = m_toolCallsByIndex.find(*index);
+                it != m_toolCallsByIndex.end() && !(id && !it->second->id.isEmpty() && it->second->id != *id))
                 block = it->second;
         }
         if (!block && id) {
@@ -351,8 +404,10 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
             m_state.push(m_stream, EventKind::ToolCallStart);
         }
     }
-    if (index && !block->streamIndex) {
-        block->streamIndex = index;
+    if (index) {
+        // Later elements with this index belong to the newest call that came with it.
+        if (!block->streamIndex)
+            block->streamIndex = index;
         m_toolCallsByIndex[*index] = block;
     }
     if (id)
@@ -381,6 +436,7 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
 
 void OpenAIStreamReader::finish(bool cancelled)
 {
+    endOfEvents();
     drainThinkTagBuffer(true);
     auto const blocks = m_state.blocks;
     for (auto const& block : blocks)

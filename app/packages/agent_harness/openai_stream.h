@@ -7,21 +7,23 @@
 
 #include "app/packages/agent_harness/sse_decoder.h"
 #include "app/packages/agent_harness/stream_state.h"
+#include "app/packages/agent_harness/wire_driver.h"
 
 #include <map>
 
 namespace tessarin::agent_harness {
 
-class OpenAIStreamReader {
+class OpenAIStreamReader final : public WireStreamReader {
 public:
     OpenAIStreamReader(AssistantMessageEventStream& stream, ProviderStreamState& state);
 
-    void handleEvent(ServerSentEvent const& event);
+    void handleEvent(ServerSentEvent const& event) override;
     void handleChunk(Json const& chunk);
     // The response ended: fails when it carried no chunk at all.
     void endOfEvents() const;
-    // Ends every block and pushes DoneEvent, or fails with the answer's error.
-    void finish(bool cancelled);
+    // Fails as endOfEvents does; otherwise ends every block and pushes DoneEvent, or fails
+    // with the answer's error.
+    void finish(bool cancelled) override;
 
     static QString dedupeOverlap(QStringView buffer, QStringView incoming);
     static bool isImageContentRejection(QString const& body);

@@ -3,6 +3,7 @@
 #include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/one_shot.h"
 #include "app/packages/agent_harness/provider_errors.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QTimer>
 
@@ -80,12 +81,27 @@ void detachAll(std::vector<Abandoned>& abandoned)
 }
 
 // Spends the back-off waiting for a late answer of an earlier attempt.
-QCoro::Task<ProviderReplyPtr> adoptDuringBackoff(std::vector<Abandoned>& abandoned, milliseconds backoff,
-    CancelTokenPtr token)
+QCoro::Task<ProviderReplyPtr> adoptDuringBackoff(ProviderRuntime const& runtime, std::vector<Abandoned>& abandoned,
+    milliseconds backoff, CancelTokenPtr token)
 {
+    // The sleep runs on a token of its own, cancelled with the request's token and as soon
+    // as adoption is decided either way, so that no sleep outlives its back-off.
+    auto sleepSource = std::make_shared<CancelTokenSource>();
+    if (token) {
+        CancelToken* request = token.get();
+        std::weak_ptr<CancelTokenSource> weakSleep = sleepSource;
+        token->addCallback([request, weakSleep] {
+            if (auto sleep = weakSleep.lock())
+                sleep->cancel(request->reason());
+        });
+    }
+    struct CancelOnExit {
+        std::shared_ptr<CancelTokenSource> source;
+        ~CancelOnExit() { source->cancel(); }
+    } const cancelSleepOnExit { sleepSource };
     auto slept = std::make_shared<std::optional<bool>>();
     auto notify = std::make_shared<std::function<void()>>();
-    completeWhenDone(providerSleeper()(backoff, token), slept, notify);
+    completeWhenDone(runtime.sleeper(backoff, sleepSource->token()), slept, notify);
     for (;;) {
         for (auto it = abandoned.begin(); it != abandoned.end();) {
             if (it->reply->headersReceived()) {
@@ -119,7 +135,7 @@ QCoro::Task<ProviderReplyPtr> adoptDuringBackoff(std::vector<Abandoned>& abandon
 
 QString timeoutText(QUrl const& url, milliseconds window, qint64 bodyBytes)
 {
-    QString text = QStringLiteral("provider stream request to ") + redactProviderUrl(url)
+    QString text = QStringLiteral("provider stream request to ") + values::redactUrl(url)
         + QStringLiteral(" timed out: no response headers within ") + QString::number(window.count() / 1000)
         + QStringLiteral("s");
     if (bodyBytes > 1'048'576)
@@ -230,19 +246,19 @@ void pushStreamErrorEvent(AssistantMessageEventStream& stream, ProviderStreamSta
 }
 
 QCoro::Task<ProviderReplyPtr> startProviderResponse(AssistantMessageEventStreamPtr stream,
-    std::shared_ptr<ProviderStreamState> state, ProviderHttpClientPtr client, ProviderRequest request, CancelTokenPtr token)
+    std::shared_ptr<ProviderStreamState> state, ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token)
 {
-    auto reply = co_await sendProviderRequest(std::move(client), std::move(request), token);
+    auto reply = co_await sendProviderRequest(std::move(runtime), std::move(request), token);
     co_await yieldToEventLoop();
     state->push(*stream, EventKind::Start);
     co_return reply;
 }
 
-QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderHttpClientPtr client, ProviderRequest request, CancelTokenPtr token)
+QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token)
 {
     int followed = 0;
     for (;;) {
-        auto reply = co_await sendWatchedProviderRequest(client, request, token);
+        auto reply = co_await sendWatchedProviderRequest(runtime, request, token);
         int const status = reply->statusCode();
         if (status >= 300 && status <= 399) {
             QString const location = QString::fromLatin1(reply->header("location").value_or(QByteArray()));
@@ -264,14 +280,14 @@ QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderHttpClientPtr client, 
     }
 }
 
-QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderHttpClientPtr client, ProviderRequest request,
+QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request,
     CancelTokenPtr token)
 {
     std::vector<Abandoned> abandoned;
-    auto const window = scaleStallWindowForPayload(providerConnectTimeoutForUrl(request.url), request.body.size());
+    auto const window = scaleStallWindowForPayload(runtime->connectWindow, request.body.size());
     for (int attempt = 0;; ++attempt) {
         ProviderRequest const sent = attempt == 0 ? request : reissue(request, request.url, false);
-        auto reply = client->send(sent);
+        auto reply = runtime->client->send(sent);
         auto const outcome = co_await awaitHeaders(reply, window, token);
         if (outcome == SendOutcome::Headers) {
             detachAll(abandoned);
@@ -286,15 +302,15 @@ QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderHttpClientPtr c
             detachAll(abandoned);
             throw NetworkClientError(reply->failure().value_or(QStringLiteral("Connection failed")), request.url);
         }
-        ConnTrace::instance().connectWatchdogFired(double(window.count()) / 1000.0, attempt);
+        runtime->trace->connectWatchdogFired(double(window.count()) / 1000.0, attempt);
         abandoned.push_back({ attempt, reply });
         if (attempt + 1 >= kConnectAttempts) {
             detachAll(abandoned);
             throw TimeoutError(timeoutText(request.url, window, request.body.size()));
         }
         auto const backoff = kProviderConnectRetryBackoff * (1 << attempt);
-        ConnTrace::instance().retry(attempt + 1, double(backoff.count()) / 1000.0, QStringLiteral("connect stall: no response bytes"));
-        if (auto adopted = co_await adoptDuringBackoff(abandoned, backoff, token)) {
+        runtime->trace->retry(attempt + 1, double(backoff.count()) / 1000.0, QStringLiteral("connect stall: no response bytes"));
+        if (auto adopted = co_await adoptDuringBackoff(*runtime, abandoned, backoff, token)) {
             detachAll(abandoned);
             co_return adopted;
         }

@@ -6,6 +6,7 @@
 
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/http_client.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/packages/agent_harness/sse_iterator.h"
 #include "app/packages/agent_harness/stream_state.h"
 
@@ -30,9 +31,9 @@ void pushStreamErrorEvent(AssistantMessageEventStream& stream, ProviderStreamSta
     CancelTokenPtr const& token);
 
 QCoro::Task<ProviderReplyPtr> startProviderResponse(AssistantMessageEventStreamPtr stream,
-    std::shared_ptr<ProviderStreamState> state, ProviderHttpClientPtr client, ProviderRequest request, CancelTokenPtr token);
-QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderHttpClientPtr client, ProviderRequest request, CancelTokenPtr token);
-QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderHttpClientPtr client, ProviderRequest request,
+    std::shared_ptr<ProviderStreamState> state, ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token);
+QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token);
+QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request,
     CancelTokenPtr token);
 
 // Reads a whole (error) body as text, at most kMaxErrorBodyBytes.

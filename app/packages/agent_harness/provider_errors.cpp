@@ -1,7 +1,7 @@
 #include "app/packages/agent_harness/provider_errors.h"
 
 #include "app/packages/agent_harness/cancel_token.h"
-#include "app/packages/agent_harness/conn_trace.h"
+#include "app/platform/values/url_redaction.h"
 
 namespace tessarin::agent_harness {
 
@@ -33,7 +33,7 @@ QString shownLocation(std::optional<QString> const& location)
     QUrl const url(*location);
     if (!url.isValid())
         return *location;
-    return ConnTrace::redactUrlForSnapshot(url);
+    return values::redactUrl(url, values::UrlQuery::SecretsMasked);
 }
 
 QString formatHttpError(ProviderHttpError const& e)

@@ -1,22 +1,22 @@
 #include "app/packages/agent_harness/sse_iterator.h"
 
-#include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/one_shot.h"
 #include "app/packages/agent_harness/provider_errors.h"
-#include "app/packages/agent_harness/request_helpers.h"
 
 #include <QTimer>
 
 namespace tessarin::agent_harness {
 
-SseIterator::SseIterator(ProviderReplyPtr reply, CancelTokenPtr token)
+SseIterator::SseIterator(ProviderReplyPtr reply, CancelTokenPtr token, milliseconds idleTimeout, ConnTrace& trace)
     : m_reply(std::move(reply))
     , m_token(std::move(token))
+    , m_idleTimeout(idleTimeout)
+    , m_trace(trace)
     , m_waker(std::make_shared<std::function<void()>>())
     , m_context(std::make_unique<QObject>())
 {
-    QObject::connect(m_reply.get(), &ProviderReply::readyRead, m_context.get(), [this] { pump(); });
-    QObject::connect(m_reply.get(), &ProviderReply::finished, m_context.get(), [this] { onFinished(); });
+    QObject::connect(m_reply.get(), &ProviderReply::readyRead, m_context.get(), [this] { wake(); });
+    QObject::connect(m_reply.get(), &ProviderReply::finished, m_context.get(), [this] { wake(); });
     if (m_token) {
         std::weak_ptr<std::function<void()>> waker = m_waker;
         m_token->addCallback([waker] {
@@ -24,9 +24,6 @@ SseIterator::SseIterator(ProviderReplyPtr reply, CancelTokenPtr token)
                 (*w)();
         });
     }
-    pump();
-    if (m_reply->isFinished())
-        onFinished();
 }
 
 SseIterator::~SseIterator()
@@ -40,13 +37,11 @@ void SseIterator::wake()
         (*m_waker)();
 }
 
-void SseIterator::pump()
+bool SseIterator::decodeMore()
 {
-    if (m_abandoned || m_error || m_ended)
-        return;
-    QByteArray const bytes = m_reply->readBody();
+    QByteArray const bytes = m_reply->read(kDecodeChunkBytes);
     if (bytes.isEmpty())
-        return;
+        return false;
     try {
         for (auto& event : m_sse.feed(m_utf8.decode(bytes)))
             m_queue.push_back(std::move(event));
@@ -54,31 +49,24 @@ void SseIterator::pump()
         m_error = std::current_exception();
         abandon();
     }
-    if (!m_queue.empty() || m_error)
-        wake();
+    return true;
 }
 
-void SseIterator::onFinished()
+void SseIterator::endOfBody()
 {
-    if (m_abandoned || m_ended || m_error)
-        return;
-    pump();
-    if (m_error)
-        return;
+    m_ended = true;
     if (auto const failure = m_reply->failure()) {
         if (!(m_token && m_token->isCancelled()))
             m_error = std::make_exception_ptr(NetworkClientError(*failure, m_reply->url()));
-    } else {
-        try {
-            m_utf8.finish();
-            for (auto& event : m_sse.finish())
-                m_queue.push_back(std::move(event));
-        } catch (...) {
-            m_error = std::current_exception();
-        }
+        return;
     }
-    m_ended = true;
-    wake();
+    try {
+        m_utf8.finish();
+        for (auto& event : m_sse.finish())
+            m_queue.push_back(std::move(event));
+    } catch (...) {
+        m_error = std::current_exception();
+    }
 }
 
 void SseIterator::abandon()
@@ -97,7 +85,6 @@ void SseIterator::cancel()
 
 QCoro::Task<bool> SseIterator::moveNext()
 {
-    auto const idle = providerStreamIdleTimeoutForUrl(m_reply->url());
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
@@ -105,7 +92,7 @@ QCoro::Task<bool> SseIterator::moveNext()
         timedOut = true;
         wake();
     });
-    timer.start(idle);
+    timer.start(m_idleTimeout);
     for (;;) {
         if (!m_queue.empty()) {
             m_current = std::move(m_queue.front());
@@ -120,11 +107,17 @@ QCoro::Task<bool> SseIterator::moveNext()
         }
         if (m_ended || m_abandoned)
             co_return false;
+        if (decodeMore())
+            continue;
+        if (m_reply->isFinished()) {
+            endOfBody();
+            continue;
+        }
         if (timedOut) {
-            ConnTrace::instance().idleWatchdogFired(double(idle.count()) / 1000.0);
+            m_trace.idleWatchdogFired(double(m_idleTimeout.count()) / 1000.0);
             abandon();
             throw TimeoutError(QStringLiteral("no events from the endpoint for %1s (stream idle timeout)")
-                                   .arg(idle.count() / 1000));
+                                   .arg(m_idleTimeout.count() / 1000));
         }
         OneShot<bool> signal;
         *m_waker = [signal] { signal.set(true); };
@@ -133,9 +126,10 @@ QCoro::Task<bool> SseIterator::moveNext()
     }
 }
 
-std::unique_ptr<SseIterator> createSseIterator(ProviderReplyPtr reply, CancelTokenPtr token)
+std::unique_ptr<SseIterator> createSseIterator(ProviderReplyPtr reply, CancelTokenPtr token,
+    ProviderRuntime const& runtime)
 {
-    return std::make_unique<SseIterator>(std::move(reply), std::move(token));
+    return std::make_unique<SseIterator>(std::move(reply), std::move(token), runtime.idleTimeout, *runtime.trace);
 }
 
 } // namespace tessarin::agent_harness

@@ -1,12 +1,25 @@
 #include "app/packages/agent_harness/stream_state.h"
 
 #include "app/packages/agent_harness/json_repair.h"
+#include "app/packages/agent_harness/json_text.h"
 
 namespace tessarin::agent_harness {
 
-ContentBlock TextStreamingBlock::toContentBlock(bool) const
+namespace {
+
+// A final text has no half characters: a half whose other half never came becomes U+FFFD.
+SharedText finalText(TextBuffer const& buffer, bool finalize)
 {
-    return TextContent { text.snapshot() };
+    if (finalize && hasLoneSurrogates(buffer.text()))
+        return SharedText(withoutLoneSurrogates(buffer.text()));
+    return buffer.snapshot();
+}
+
+} // namespace
+
+ContentBlock TextStreamingBlock::toContentBlock(bool finalize) const
+{
+    return TextContent { finalText(text, finalize) };
 }
 
 ThinkingStreamingBlock::ThinkingStreamingBlock(QString signature, bool redacted, QString const& initialText)
@@ -16,9 +29,9 @@ ThinkingStreamingBlock::ThinkingStreamingBlock(QString signature, bool redacted,
 {
 }
 
-ContentBlock ThinkingStreamingBlock::toContentBlock(bool) const
+ContentBlock ThinkingStreamingBlock::toContentBlock(bool finalize) const
 {
-    return ThinkingContent { text.snapshot(), signature, redacted };
+    return ThinkingContent { finalText(text, finalize), signature, redacted };
 }
 
 ToolCallStreamingBlock::ToolCallStreamingBlock(QString id, QString name, std::optional<qint64> streamIndex,

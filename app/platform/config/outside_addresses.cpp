@@ -1,6 +1,7 @@
 #include "app/platform/config/outside_addresses.h"
 
 #include "app/platform/values/json.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,12 +44,12 @@ std::optional<QUrl> validAddress(QString const& text)
     return url;
 }
 
-// A refused value as the log shows it: a password written into the address is left out.
+// A refused value as the log shows it: credentials written into the address are left out.
 QString shownValue(QString const& value)
 {
     QUrl const url(value.trimmed(), QUrl::TolerantMode);
-    if (url.isValid() && !url.password().isEmpty())
-        return url.toDisplayString(QUrl::RemovePassword);
+    if (url.isValid() && !url.userInfo().isEmpty())
+        return values::redactUrl(url, values::UrlQuery::SecretsMasked);
     return value;
 }
 

@@ -17,9 +17,10 @@ namespace tessarin::engine_client {
 
 class EngineBridgeApiImpl;
 
-// The interface fingerprint the application was built against; the engine library must
-// answer the same through api_content_hash.
-inline constexpr qint32 kApiContentHash = 0x5e11a0a1;
+// The interface fingerprint the application was built against, generated from the
+// bridge's function table into its C header; the engine library must answer the same
+// through api_content_hash.
+inline constexpr qint32 kApiContentHash = VELLOMAR_API_CONTENT_HASH;
 
 // The wire to an opened engine library: its exports, resolved by name. Their types come
 // from the bridge's C header, so a change of the ABI breaks this build rather than a call

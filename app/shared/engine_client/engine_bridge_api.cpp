@@ -17,13 +17,13 @@ EngineReply EngineReply::fromMessage(QByteArray const& message)
 WireDecoder EngineReply::success() const
 {
     switch (code) {
-    case 0:
+    case VELLOMAR_REPLY_OK:
         return WireDecoder(payload);
-    case 1:
+    case VELLOMAR_REPLY_ERROR:
         throw EngineErrorText(WireDecoder(payload).text());
-    case 2:
+    case VELLOMAR_REPLY_STREAM_CLOSED:
         throw EngineStreamClosedError();
-    case 3:
+    case VELLOMAR_REPLY_FAULT:
         throw EngineFaultError(WireDecoder(payload).text());
     default:
         throw EngineReplyError("the engine sent the unknown reply code " + std::to_string(code));
@@ -80,7 +80,7 @@ QCoro::Task<EngineReply> EngineBridgeApiImpl::call(qint32 functionId, WireArgs a
 
 QCoro::Task<qint32> EngineBridgeApiImpl::apiContentHash()
 {
-    auto const reply = co_await call(function_id::kContentHash, {});
+    auto const reply = co_await call(VELLOMAR_FUNCTION_CONTENT_HASH, {});
     co_return static_cast<qint32>(reply.expectU32());
 }
 

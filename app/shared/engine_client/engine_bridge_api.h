@@ -12,11 +12,6 @@
 
 namespace tessarin::engine_client {
 
-// Function ids of the engine's call table that the application uses.
-namespace function_id {
-    inline constexpr qint32 kContentHash = 0; // the bridge's own fingerprint call
-}
-
 // One reply message: its code byte and the bytes after it.
 struct EngineReply {
     quint8 code = 0;
@@ -25,10 +20,11 @@ struct EngineReply {
     // Splits a posted message; an empty message throws EngineReplyError.
     static EngineReply fromMessage(QByteArray const& message);
 
-    // The result of a successful reply in the method's type. A reply with another code
-    // throws: 1 EngineErrorText with the engine's text, 2 EngineStreamClosedError,
-    // 3 EngineFaultError with the fault's text, anything else EngineReplyError. A
-    // malformed result throws WireFormatError.
+    // The result of a successful reply in the method's type (the C header's reply codes).
+    // A reply with another code throws: an error EngineErrorText with the engine's text,
+    // the reserved stream-closed code EngineStreamClosedError, a fault EngineFaultError
+    // with the fault's text, anything else EngineReplyError. A malformed result throws
+    // WireFormatError.
     void expectNothing() const;
     quint64 expectU64() const;
     quint32 expectU32() const;

@@ -4,9 +4,10 @@
 
 namespace tessarin::engine_client {
 
+// Says how the engine is built here and which places count, in the words of this system.
 QString const kViewerLibraryNotFoundMessage = QStringLiteral(
-    "Paginor viewer library not found. Build it with `./tool/build-paginor-engine.sh` (or the .ps1 on Windows), put "
-    "libvellomar in the app bundle or app/<platform>/vendor, or set VELLOMAR_LIB.");
+    "Paginor viewer library not found. Build it with `make` in the source folder, which puts libvellomar.so in "
+    "build/lib beside build/bin, or set VELLOMAR_LIB to the path of another copy of libvellomar.so.");
 
 QCoro::Task<void> ensureDocxViewerReady() { return ensureDocxViewerReady(EngineBridge::instance()); }
 

@@ -12,6 +12,8 @@
 
 #include "doc.h"
 #include "families.h"
+#include "geom.h"
+#include "metafile.h"
 #include "para.h"
 #include "registry.h"
 
@@ -196,6 +198,18 @@ int main(int argc, char** argv)
         return probe::doc_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (auto status = probe::run_family(args, read_input))
         return *status;
+    if (!args.empty() && args[0] == "picture")
+        return probe::picture_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (!args.empty() && args[0] == "region")
+        return probe::region_main(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "paper")
+        return probe::paper_main(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "spin")
+        return probe::spin_main(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "dib")
+        return probe::dib_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (!args.empty() && args[0] == "metafile")
+        return probe::metafile_main(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (args.size() < 2 || args[0] != "json")
         return usage();
     std::string command = args[1];

@@ -1,5 +1,6 @@
 #include "host/services/platform_services.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +32,22 @@ TEST(PlatformServices, MissingOrUnavailableServicesAnswerAClearError)
     EXPECT_TRUE(services.require(PlatformServiceKind::hostedAnalytics)); // a no-op facade, but present
     auto const webViews = services.require(PlatformServiceKind::desktopWebViewWindows);
     ASSERT_FALSE(webViews);
-    EXPECT_EQ(webViews.error(), QStringLiteral("Platform service \"desktop_web_view_windows\" is not available on this system"));
+    EXPECT_EQ(webViews.error(),
+        QStringLiteral("Platform service \"desktop_web_view_windows\" is not available on this system"));
+}
+
+TEST(PlatformServices, TheRegistryHandedToTheAppServesThePackageInformation)
+{
+    PlatformServices services;
+    EXPECT_TRUE(services.registry()->keys().isEmpty());
+    QStringList const keys = services.registerAll();
+    auto const registry = services.registry();
+    EXPECT_EQ(registry->keys(), keys);
+    auto const package
+        = registry->service<tessarin::services::PackageInformation>(PlatformServiceKind::packageInformation);
+    ASSERT_TRUE(package) << package.error().toStdString();
+    EXPECT_EQ((*package)->packageName(), QCoreApplication::applicationName());
+    EXPECT_FALSE(registry->service<tessarin::services::PackageInformation>(PlatformServiceKind::desktopWebViewWindows));
 }
 
 }

@@ -1,16 +1,15 @@
 #include "app/core/shell/standins/standin_views.h"
 
 #include "app/core/shell/app_destinations.h"
+#include "app/core/shell/shell_providers.h"
 #include "app/core/shell/transient_messages.h"
 #include "app/core/shell/window_frame.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace tessarin::shell::standins {
@@ -64,6 +63,7 @@ PlaceholderPage::PlaceholderPage(ScreenRequest const& request, Describe describe
     : QWidget(parent)
     , m_describe(std::move(describe))
     , m_title(new QLabel)
+    , m_notice(new QLabel(QString::fromLatin1(kNotAvailableText)))
     , m_arguments(new QLabel)
 {
     auto* column = new QVBoxLayout(this);
@@ -77,7 +77,10 @@ PlaceholderPage::PlaceholderPage(ScreenRequest const& request, Describe describe
     m_arguments->setAlignment(Qt::AlignCenter);
     m_arguments->setWordWrap(true);
     m_arguments->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setObjectName(QStringLiteral("placeholderNotice"));
     column->addWidget(m_title);
+    column->addWidget(m_notice);
     column->addWidget(m_arguments);
     column->addStretch();
     show(request);
@@ -97,48 +100,19 @@ void PlaceholderPage::show(ScreenRequest const& request)
     m_arguments->setText(request.argumentsText());
 }
 
-bool RecordingDocumentOpener::isSupportedName(QString const& name)
-{
-    static QStringList const kinds { "pdf", "docx", "doc", "xlsx", "xls", "pptx", "ppt", "png", "jpg", "jpeg", "webp",
-        "gif", "bmp", "md", "markdown", "mdx", "txt", "text", "tex", "latex" };
-    qsizetype const dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return false;
-    return kinds.contains(name.mid(dot + 1).toLower());
-}
-
-QCoro::Task<QList<open_with::OpenResult>> RecordingDocumentOpener::openDroppedFiles(
+QCoro::Task<QList<open_with::OpenResult>> UnavailableDocumentOpener::openDroppedFiles(
     QList<open_with::DocsDroppedFile> files, open_with::DocsTabPolicy policy)
 {
     using open_with::OpenResult;
     m_calls.append({ files, policy });
     QList<OpenResult> results;
     for (auto const& file : files) {
-        QString const name = fileNameOf(file);
         QString const path = file.path.value_or(QString()).trimmed();
-        qCInfo(lcStandins).noquote() << "Opening document" << (path.isEmpty() ? name : path);
+        qCInfo(lcStandins).noquote() << "Cannot open document" << (path.isEmpty() ? fileNameOf(file) : path)
+                                     << "in this build";
         OpenResult result;
-        if (!isSupportedName(name)) {
-            result.message = name + QStringLiteral(": unsupported file type.");
-        } else if (path.isEmpty() && !file.bytes) {
-            result.message = name + QStringLiteral(": the file is empty.");
-        } else if (auto found = m_openTabs.find(path);
-                   found != m_openTabs.end() && policy == open_with::DocsTabPolicy::focusExisting) {
-            result.kind = OpenResult::Kind::FocusedExisting;
-            result.tab = found->second;
-        } else {
-            open_with::DocsTab tab;
-            tab.documentId = QStringLiteral("local-")
-                + QString::fromLatin1(
-                    QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-            tab.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            tab.page = 1;
-            m_openTabs[path] = tab;
-            result.kind = OpenResult::Kind::OpenedNew;
-            result.tab = tab;
-        }
-        result.uid = result.tab.uid;
-        result.page = result.tab.page.value_or(1);
+        result.kind = OpenResult::Kind::OpenFailed;
+        result.message = QString::fromLatin1(kOpeningDocumentsNotAvailableText);
         results.append(result);
     }
     co_return results;
@@ -147,6 +121,9 @@ QCoro::Task<QList<open_with::OpenResult>> RecordingDocumentOpener::openDroppedFi
 std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
 {
     auto env = std::make_shared<ShellEnvironment>();
+    env->documents = std::make_shared<UnavailableDocumentOpener>();
+    auto messages = std::make_shared<WindowMessageBar>();
+    env->messages = messages;
     env->screens = std::make_shared<ScreenRegistry>(
         [](ScreenRequest const& request, Describe const& describe) { return new PlaceholderPage(request, describe); });
     for (char const* outside :
@@ -155,8 +132,18 @@ std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
             return new PlaceholderPage(request, describe, PlaceholderPage::Caption::Yes);
         });
     }
-    env->smallCaption = [] { return captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset); };
-    env->topNavigation = [] { return captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset); };
+    // The top bar will hold the global search that quick open focuses; until it does, a
+    // quick-open request says that the search is not there.
+    auto topBar = [messages] {
+        QWidget* bar = captionBar(QStringLiteral("Tessarin"), kCaptionLeadingInset);
+        auto* consumer = new state::Consumer(bar);
+        consumer->listen(quickOpenRequestProvider, [bar, messages](int const*, int const&) {
+            messages->show(bar, MessageKind::information, QString::fromLatin1(kQuickOpenNotAvailableText));
+        });
+        return bar;
+    };
+    env->smallCaption = topBar;
+    env->topNavigation = topBar;
     env->leftSideBar = [](router::NavigationShell& shell) { return sideBar(shell); };
     env->bodyWebLayout = [] {
         auto* card = new QFrame;
@@ -167,16 +154,21 @@ std::shared_ptr<ShellEnvironment> makeStandinEnvironment()
         return card;
     };
     env->detailPanel = [] {
-        auto* panel = new QLabel(QStringLiteral("Detail panel"));
+        auto* panel = new QLabel(QString::fromLatin1(kPanelStartNotAvailableText));
         panel->setObjectName(QStringLiteral("DetailPanel"));
         panel->setAlignment(Qt::AlignCenter);
+        panel->setWordWrap(true);
         panel->setFixedWidth(320);
         return panel;
     };
-    env->documents = std::make_shared<RecordingDocumentOpener>();
-    env->toggleExplorer = [](QWidget*) { qCInfo(lcStandins) << "File explorer toggled"; };
-    env->openPanelStart = [](QWidget*) { qCInfo(lcStandins) << "Start tab opened in the detail panel"; };
-    env->messages = std::make_shared<WindowMessageBar>();
+    // The explorer and the detail panel's start tab come with their areas; until then the
+    // shortcuts that reach them say so instead of doing nothing.
+    env->toggleExplorer = [messages](QWidget* context) {
+        messages->show(context, MessageKind::information, QString::fromLatin1(kExplorerNotAvailableText));
+    };
+    env->openPanelStart = [messages](QWidget* context) {
+        messages->show(context, MessageKind::information, QString::fromLatin1(kPanelStartNotAvailableText));
+    };
     return env;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// Stand-ins for the pages and services of areas this build does not have yet.
+
 #include "app/core/open_with/document_opener.h"
 #include "app/core/shell/shell_environment.h"
 #include "app/platform/router/router_view.h"
@@ -7,14 +9,23 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <map>
 #include <memory>
 
-// Placeholders for the pages and services of areas that are still to come. They show or
-// record what they were given, so the shell's routing and wiring can be seen working.
+// Placeholders for the pages and services of areas that are still to come. Each one says
+// plainly that its feature is not in this build; none of them pretends to have done its
+// work. Pages still show the screen's name and arguments, so the shell's routing can be
+// seen working.
 namespace tessarin::shell::standins {
 
-// A page that shows its screen's name and arguments, and follows its route in place.
+// The sentence with which a stand-in says that its feature is missing.
+inline constexpr char kNotAvailableText[] = "This page is not available in this build yet.";
+inline constexpr char kOpeningDocumentsNotAvailableText[] = "Opening documents is not available in this build.";
+inline constexpr char kExplorerNotAvailableText[] = "The file explorer is not available in this build.";
+inline constexpr char kPanelStartNotAvailableText[] = "The detail panel is not available in this build.";
+inline constexpr char kQuickOpenNotAvailableText[] = "Search is not available in this build.";
+
+// A page that says it is not available yet, names its screen and arguments, and follows
+// its route in place.
 class PlaceholderPage : public QWidget, public router::RoutedPage {
     Q_OBJECT
 public:
@@ -32,12 +43,14 @@ private:
     Describe m_describe;
     QString m_screen;
     QLabel* m_title;
+    QLabel* m_notice;
     QLabel* m_arguments;
 };
 
-// Opens dropped files the way the documents area will: by the file kind's extension,
-// focusing a document already opened. It records every call.
-class RecordingDocumentOpener : public open_with::DocumentOpener {
+// The document opener of a build without the documents area: every file fails with the
+// same plain reason, so the open-with gate shows its failure message and goes nowhere. It
+// records every call.
+class UnavailableDocumentOpener : public open_with::DocumentOpener {
 public:
     struct Call {
         QList<open_with::DocsDroppedFile> files;
@@ -47,14 +60,11 @@ public:
         QList<open_with::DocsDroppedFile> files, open_with::DocsTabPolicy policy) override;
     QList<Call> const& calls() const { return m_calls; }
 
-    static bool isSupportedName(QString const& name);
-
 private:
     QList<Call> m_calls;
-    std::map<QString, open_with::DocsTab> m_openTabs;
 };
 
-// The environment of this build: placeholder screens and shell views, the recording
+// The environment of this build: placeholder screens and shell views, the unavailable
 // document opener, and the window message bar.
 std::shared_ptr<ShellEnvironment> makeStandinEnvironment();
 

@@ -110,14 +110,18 @@ TEST_F(ScaffoldTest, CrossingBreakpointsMovesThePagesWithoutRebuildingThem)
     ASSERT_TRUE(page);
     page->setProperty("marker", 42);
     resizeTo(900);
+    // Frames are told apart by a mark, not by address: a new frame may be allocated where
+    // the old one was.
+    for (ScaffoldSlot slot : { ScaffoldSlot::topNavigation, ScaffoldSlot::body, ScaffoldSlot::primaryNavigation })
+        scaffold()->slotContent(slot)->setProperty("beforeResize", true);
     QWidget* top = scaffold()->slotContent(ScaffoldSlot::topNavigation);
-    QWidget* body = scaffold()->slotContent(ScaffoldSlot::body);
-    QWidget* sidebar = scaffold()->slotContent(ScaffoldSlot::primaryNavigation);
     resizeTo(1300);
+    auto marked = [&](ScaffoldSlot slot) { return scaffold()->slotContent(slot)->property("beforeResize").toBool(); };
     // Body and sidebar keys changed, so their frames are new; the top bar's key did not.
     EXPECT_EQ(scaffold()->slotContent(ScaffoldSlot::topNavigation), top);
-    EXPECT_NE(scaffold()->slotContent(ScaffoldSlot::body), body);
-    EXPECT_NE(scaffold()->slotContent(ScaffoldSlot::primaryNavigation), sidebar);
+    EXPECT_TRUE(marked(ScaffoldSlot::topNavigation));
+    EXPECT_FALSE(marked(ScaffoldSlot::body));
+    EXPECT_FALSE(marked(ScaffoldSlot::primaryNavigation));
     resizeTo(500);
     resizeTo(1700);
     EXPECT_EQ(documentPage(), page);

@@ -1,4 +1,6 @@
 #pragma once
+// What the shell's tests share: a provider container like the application's.
+
 #include "app/core/shell/shell.h"
 #include "app/core/shell/standins/standin_views.h"
 #include "app/platform/prefs/preferences_store.h"

@@ -1,4 +1,5 @@
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/provider_runtime.h"
+#include "app/platform/services/platform_services.h"
 #include "shell_test_support.h"
 
 #include <QMainWindow>
@@ -86,7 +87,8 @@ TEST(OnboardingStore, ReadsItsFlagsOnceAndStoresCompletion)
 TEST(StartApplication, RunsTheSequenceAndLandsOnTheGuide)
 {
     QMainWindow window;
-    shell::TessarinRootView* root = shell::startApplication(window);
+    auto const platformServices = std::make_shared<services::PlatformServiceRegistry const>();
+    shell::TessarinRootView* root = shell::startApplication(window, platformServices);
     ASSERT_TRUE(root);
     EXPECT_EQ(window.centralWidget(), root);
     EXPECT_EQ(window.windowTitle(), shell::TessarinRootView::applicationTitle());
@@ -100,6 +102,7 @@ TEST(StartApplication, RunsTheSequenceAndLandsOnTheGuide)
     // Dark unless the stored mode is light; switching keeps the router and stores the mode.
     auto* container = state::ProviderContainer::of(root);
     ASSERT_TRUE(container);
+    EXPECT_EQ(container->read(services::platformServicesProvider), platformServices);
     EXPECT_EQ(window.property("themeMode").toString(), QStringLiteral("dark"));
     router::Router* router = &root->router();
     container->notifier(shell::themeModeToggleProvider).toggle();

@@ -76,7 +76,7 @@ TEST(TabShortcuts, DocsTabCommands)
         { press(Qt::Key_1, Cmd), DocsTabCommand { selectTab, 0, false } },
         { press(Qt::Key_8, Ctrl), DocsTabCommand { selectTab, 7, false } },
         { press(Qt::Key_9, Cmd), DocsTabCommand { selectTab, 8, true } },
-        { press(Qt::Key_T, Cmd), std::nullopt },  // the start tab's chord, never a new document tab
+        { press(Qt::Key_T, Cmd), std::nullopt }, // the start tab's chord, never a new document tab
         { press(Qt::Key_T, Ctrl), std::nullopt },
         { press(Qt::Key_W, Cmd, KeyPress::Phase::Repeat), std::nullopt }, // holding Cmd+W closes one tab
         { press(Qt::Key_W, CmdCtrl), std::nullopt },
@@ -85,8 +85,9 @@ TEST(TabShortcuts, DocsTabCommands)
         EXPECT_EQ(docsTabCommandForKey(c.key), c.expected) << c.key.key;
 
     QStringList calls;
-    auto const map = docsTabCommandBindings([&] { calls << "close"; }, [&] { calls << "new"; }, [&] { calls << "reopen"; },
-        [&](int i, bool last) { calls << QStringLiteral("select %1 %2").arg(i).arg(last); });
+    auto const map
+        = docsTabCommandBindings([&] { calls << "close"; }, [&] { calls << "new"; }, [&] { calls << "reopen"; },
+            [&](int i, bool last) { calls << QStringLiteral("select %1 %2").arg(i).arg(last); });
     EXPECT_EQ(map.size(), 22u);
     dispatch(map, press(Qt::Key_T, Cmd));
     dispatch(map, press(Qt::Key_9, Ctrl));
@@ -129,6 +130,30 @@ TEST(KeyPress, BacktabAndKeypadAreNormalised)
     auto const k = KeyPress::from(keypad);
     EXPECT_TRUE(k.cmd);
     EXPECT_FALSE(k.ctrl || k.shift || k.opt);
+}
+
+}
+
+namespace {
+
+TEST(Chords, ACmdChordIsBoundWithCtrlAndSuperAndShownWithCtrl)
+{
+    auto const chords = commandChords(Qt::Key_T, kShift | kCtrl, Repeats::yes);
+    ASSERT_EQ(chords.size(), 2u);
+    EXPECT_EQ(chords[0], chord(Qt::Key_T, kCtrl | kShift, Repeats::yes));
+    EXPECT_EQ(chords[1], chord(Qt::Key_T, kCmd | kShift, Repeats::yes));
+    EXPECT_TRUE(chords[0].matches(press(Qt::Key_T, CtrlShift, KeyPress::Phase::Repeat)));
+    EXPECT_FALSE(chords[1].matches(press(Qt::Key_T, CtrlShift)));
+
+    struct Case {
+        Activator activator;
+        char const* text;
+    };
+    for (Case const& c :
+        { Case { chord(Qt::Key_T, kCmd), "Ctrl+T" }, Case { chord(Qt::Key_T, kCmd | kShift), "Ctrl+Shift+T" },
+            Case { chord(Qt::Key_B, kCmd | kOpt), "Ctrl+Alt+B" }, Case { chord(Qt::Key_Tab, kCtrl), "Ctrl+Tab" },
+            Case { chord(Qt::Key_K, kCtrl | kCmd), "Ctrl+K" } })
+        EXPECT_EQ(chordText(c.activator), QString::fromLatin1(c.text)) << c.text;
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+// What the version store's tests share: waiting for a task, small file helpers, and a
+// fixture with a store over a database and blob folder of its own.
 
 #include "app/core/storage/app_database.h"
 #include "app/core/versioning/version_file_storage.h"

@@ -123,7 +123,16 @@ void repairChecks(QString const& text)
     QString const repaired = repairJson(text);
     require(countOf(repaired, u"\"[]{},:") == countOf(text, u"\"[]{},:"), "repair added or removed structure");
     require(repairJson(repaired) == repaired, "repaired text needed another repair");
-    require(parseStreamingJson(text).is_object(), "streaming parse gave something else than an object");
+    Json const arguments = parseStreamingJson(text);
+    require(arguments.is_object(), "streaming parse gave something else than an object");
+    // Final values never hold a lone surrogate half, so they can always be written out.
+    (void)arguments.dump();
+    try {
+        Json kept = parseJsonStrict(QStringView(text), LoneSurrogates::Keep);
+        replaceLoneSurrogates(kept);
+        (void)kept.dump();
+    } catch (ProviderFailure const&) {
+    }
     try {
         (void)parseJsonWithRepair(text);
     } catch (ProviderFailure const&) {

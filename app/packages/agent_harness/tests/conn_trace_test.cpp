@@ -26,15 +26,6 @@ TEST(ConnTrace, FlagValues)
         EXPECT_EQ(isTrueFlag(c.value), c.on) << c.value;
 }
 
-TEST(ConnTrace, UrlRedaction)
-{
-    QUrl const url("https://user:secret@api.example.com/v1/chat?api_key=K&Access-Token=T&model=m&sig=S");
-    EXPECT_EQ(ConnTrace::redactUrlForLog(url), QStringLiteral("https://api.example.com/v1/chat"));
-    EXPECT_EQ(ConnTrace::redactUrlForSnapshot(url),
-        QStringLiteral("https://api.example.com/v1/chat?api_key=**redacted**&Access-Token=**redacted**&model=m&sig=**redacted**"));
-    EXPECT_EQ(ConnTrace::redactUrlForSnapshot(QUrl("https://api.example.com/v1")), QStringLiteral("https://api.example.com/v1"));
-}
-
 class TracedRequests : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,14 +35,12 @@ protected:
         snapshotPath = dir.filePath("snapshot.json");
         qputenv("ZEPH_CONN_TRACE_FILE", tracePath.toLocal8Bit());
         qputenv("ZEPH_CONN_PAYLOAD_SNAPSHOT", snapshotPath.toLocal8Bit());
-        ConnTrace::instance().resetForTesting();
-        ConnTrace::instance().enable();
+        trace.enable();
     }
     void TearDown() override
     {
         qunsetenv("ZEPH_CONN_TRACE_FILE");
         qunsetenv("ZEPH_CONN_PAYLOAD_SNAPSHOT");
-        ConnTrace::instance().resetForTesting();
     }
 
     static QByteArray read(QString const& path)
@@ -60,6 +49,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // A trace of the test's own; the process's trace stays as the environment set it.
+    ConnTrace trace;
     QTemporaryDir dir;
     QString tracePath;
     QString snapshotPath;
@@ -68,7 +59,7 @@ protected:
 TEST_F(TracedRequests, TraceLinesAndASnapshotWithoutCredentials)
 {
     auto inner = std::make_shared<FakeClient>([](FakeReply& r, ProviderRequest const&, int) { serveStream(r, "data: x\n\n"); });
-    auto traced = ConnTrace::instance().tracedClient(inner);
+    auto traced = trace.tracedClient(inner);
     ASSERT_TRUE(traced);
     ProviderRequest request;
     request.url = QUrl("https://api.example.com/v1/messages?api_key=K");
@@ -104,15 +95,15 @@ TEST_F(TracedRequests, FailuresAreTraced)
     auto inner = std::make_shared<FakeClient>([](FakeReply& r, ProviderRequest const&, int) {
         after(&r, 0, [&r] { r.fail(QStringLiteral("Connection refused")); });
     });
-    auto reply = ConnTrace::instance().tracedClient(inner)->send(ProviderRequest { "POST", QUrl("http://127.0.0.1:9/x"), {}, "{}" });
+    auto reply = trace.tracedClient(inner)->send(ProviderRequest { "POST", QUrl("http://127.0.0.1:9/x"), {}, "{}" });
     ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
     EXPECT_THAT(read(tracePath).toStdString(), HasSubstr(R"({"event":"connect_failed","error":"Connection refused"})"));
 }
 
 TEST(ConnTraceOff, NothingIsTracedWhenOff)
 {
-    ConnTrace::instance().resetForTesting();
-    EXPECT_FALSE(ConnTrace::instance().tracedClient(std::make_shared<FakeClient>([](FakeReply&, ProviderRequest const&, int) {})));
+    ConnTrace trace;
+    EXPECT_FALSE(trace.tracedClient(std::make_shared<FakeClient>([](FakeReply&, ProviderRequest const&, int) {})));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "fixture_support.h"
 
 #include "app/packages/agent_harness/cancel_token.h"
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/image_downgrade.h"
+#include "app/packages/agent_harness/provider_runtime.h"
 #include "app/packages/agent_harness/stream_state.h"
 
 #include <QCoreApplication>
@@ -175,10 +176,8 @@ TEST(ImageDowngrade, RunsOfImagesBecomeOnePlaceholder)
     EXPECT_FALSE(messagesContainImages(downgradeAllImages(messages)));
 }
 
-TEST(RequestHelpers, UrlRedactionAndWindowScaling)
+TEST(ProviderRuntime, ConnectWindowGrowsWithTheBody)
 {
-    EXPECT_EQ(redactProviderUrl(QUrl("https://user:pw@api.example.com:8443/v1/chat?key=s#frag")),
-        QStringLiteral("https://api.example.com:8443/v1/chat"));
     struct Case {
         qint64 bytes;
         qint64 windowMs;

@@ -5,6 +5,7 @@
 
 #include "app/packages/agent_harness/http_client.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -18,7 +19,14 @@ public:
     bool headersReceived() const override { return m_headers; }
     int statusCode() const override { return m_status; }
     HeaderList headers() const override { return m_headerList; }
-    QByteArray readBody() override { return std::exchange(m_body, {}); }
+    QByteArray read(qint64 maxBytes) override
+    {
+        if (maxBytes < 0 || maxBytes >= m_body.size())
+            return std::exchange(m_body, {});
+        QByteArray head = m_body.left(maxBytes);
+        m_body.remove(0, maxBytes);
+        return head;
+    }
     bool isFinished() const override { return m_finished; }
     std::optional<QString> failure() const override { return m_failure; }
     void abort() override
@@ -27,6 +35,7 @@ public:
         m_finished = true;
     }
     bool aborted() const { return m_aborted; }
+    qsizetype unreadBytes() const { return m_body.size(); }
 
     void respond(int status, HeaderList headers = {})
     {

@@ -60,12 +60,7 @@ protected:
     void SetUp() override
     {
         client = std::make_shared<QtProviderHttpClient>();
-        installed = std::make_unique<ScopedProviderHttpClient>(client);
-    }
-    void TearDown() override
-    {
-        installed.reset();
-        setProviderTimeoutsOverride(std::nullopt);
+        runtime->client = client;
     }
 
     Model model(WireApi api, std::string const& base)
@@ -79,6 +74,7 @@ protected:
     {
         OpenAICompletionsOptions options;
         options.apiKey = QStringLiteral("sk-test");
+        options.runtime = runtime;
         return collectEvents(streamOpenAICompletions(model(WireApi::OpenAI, base), {}, options), 10'000);
     }
 
@@ -91,7 +87,7 @@ protected:
 
     TestServer server;
     std::shared_ptr<QtProviderHttpClient> client;
-    std::unique_ptr<ScopedProviderHttpClient> installed;
+    std::shared_ptr<ProviderRuntime> runtime = std::make_shared<ProviderRuntime>();
 };
 
 TEST_F(Network, OpenAIAnswerCutAtArbitraryBytes)
@@ -118,6 +114,7 @@ TEST_F(Network, AnthropicAnswerByteByByte)
     server.start();
     AnthropicOptions options;
     options.apiKey = QStringLiteral("sk-ant");
+    options.runtime = runtime;
     auto const events = collectEvents(streamAnthropic(model(WireApi::Anthropic, server.origin()), {}, options), 20'000);
     EXPECT_EQ(linesOf(events), expectedLines("anthropic_full"));
     EXPECT_EQ(server.requests().at(0).header("x-api-key"), "sk-ant");
@@ -218,26 +215,25 @@ TEST_F(Network, ConnectionDroppedInTheMiddleOfTheBody)
 
 TEST_F(Network, StalledHeadersAreResentAndTheLateAnswerIsUsed)
 {
-    setProviderTimeoutsOverride(ProviderTimeoutsOverride { milliseconds(150), std::nullopt });
-    setProviderSleeper([](milliseconds, CancelTokenPtr) -> QCoro::Task<bool> {
+    runtime->connectWindow = milliseconds(150);
+    runtime->sleeper = [](milliseconds, CancelTokenPtr) -> QCoro::Task<bool> {
         // Longer than the answer is late, so the answer arrives during the back-off.
         OneShot<bool> done;
         QTimer::singleShot(300, QCoreApplication::instance(), [done] { done.set(true); });
         co_return co_await done;
-    });
+    };
     server.route("POST", "/v1/chat/completions",
         Response::sse({ "data: {\"choices\":[{\"delta\":{\"content\":\"late\"},\"finish_reason\":\"stop\"}]}\n\n" })
             .delay_headers(milliseconds(250)));
     server.start();
     auto const events = openai(server.url("/v1"));
-    setProviderSleeper({});
     ASSERT_EQ(events.back().kind, EventKind::Done) << errorOf(events).toStdString();
     EXPECT_EQ(server.request_count(), 1u);
 }
 
 TEST_F(Network, IdleCommentsDoNotKeepAStreamAlive)
 {
-    setProviderTimeoutsOverride(ProviderTimeoutsOverride { std::nullopt, milliseconds(200) });
+    runtime->idleTimeout = milliseconds(200);
     server.route("POST", "/v1/chat/completions",
         Response::sse({ "data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n\n", "data: [DONE]\n\n" })
             .idle_comments(20, milliseconds(50)));

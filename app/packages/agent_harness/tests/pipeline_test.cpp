@@ -1,6 +1,6 @@
 // The request pipeline against a scripted client: connect watchdog with re-sends and
 // adoption, redirects, validation of answers, the idle watchdog and cancellation. Windows
-// are shortened through the timeouts override and back-off waits through the sleeper.
+// are shortened and back-off waits recorded through the runtime the requests run on.
 
 #include "fake_client.h"
 #include "fixture_support.h"
@@ -24,9 +24,10 @@ class Pipeline : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setProviderTimeoutsOverride(ProviderTimeoutsOverride { milliseconds(60), milliseconds(150) });
+        runtime->connectWindow = milliseconds(60);
+        runtime->idleTimeout = milliseconds(150);
         // Back-off waits are recorded and shortened twenty-fold.
-        setProviderSleeper([this](milliseconds d, CancelTokenPtr token) -> QCoro::Task<bool> {
+        runtime->sleeper = [this](milliseconds d, CancelTokenPtr token) -> QCoro::Task<bool> {
             sleeps.push_back(d);
             OneShot<bool> outcome;
             QTimer timer;
@@ -36,19 +37,21 @@ protected:
             if (token)
                 token->addCallback([outcome] { outcome.set(false); });
             co_return co_await outcome;
-        });
+        };
     }
-    void TearDown() override
+
+    // The test's runtime over the current scripted client.
+    ProviderRuntimePtr runtimeOf(std::shared_ptr<FakeClient> const& fake)
     {
-        setProviderTimeoutsOverride(std::nullopt);
-        setProviderSleeper({});
+        runtime->client = fake;
+        return std::make_shared<ProviderRuntime const>(*runtime);
     }
 
     std::vector<AssistantMessageEvent> runOpenAI(FakeClient::Script script, Context context = {},
         OpenAICompletionsOptions options = {})
     {
         client = std::make_shared<FakeClient>(std::move(script));
-        ScopedProviderHttpClient installed(client);
+        options.runtime = runtimeOf(client);
         Model model = fixtureModel(WireApi::OpenAI);
         model.baseUrl = QStringLiteral("http://provider.test/v1");
         return collectEvents(streamOpenAICompletions(model, std::move(context), std::move(options)));
@@ -62,6 +65,7 @@ protected:
     }
 
     std::shared_ptr<FakeClient> client;
+    std::shared_ptr<ProviderRuntime> runtime = std::make_shared<ProviderRuntime>();
     std::vector<milliseconds> sleeps;
 };
 
@@ -87,6 +91,52 @@ TEST_F(Pipeline, LateAnswerOfAStalledAttemptIsAdopted)
     EXPECT_EQ(sleeps, (std::vector<milliseconds> { milliseconds(1000) }));
 }
 
+TEST_F(Pipeline, TheBackOffSleepEndsWhenALateAnswerIsAdopted)
+{
+    // A sleep left running after the adoption would outlive the request (and leak when the
+    // program ends first).
+    std::vector<CancelTokenPtr> sleepTokens;
+    runtime->sleeper = [&sleepTokens](milliseconds, CancelTokenPtr token) -> QCoro::Task<bool> {
+        sleepTokens.push_back(token);
+        co_return co_await timerSleep(milliseconds(10'000), token);
+    };
+    auto const events = runOpenAI([](FakeReply& r, ProviderRequest const&, int) { serveStream(r, kHello, 75); });
+    EXPECT_EQ(events.back().kind, EventKind::Done) << errorOf(events).toStdString();
+    ASSERT_EQ(sleepTokens.size(), 1u);
+    ASSERT_TRUE(sleepTokens[0]);
+    EXPECT_TRUE(waitUntil([&] { return sleepTokens[0]->isCancelled(); }, 1000));
+}
+
+TEST_F(Pipeline, AnAnswerServedAtOnceIsDecodedAsItIsTaken)
+{
+    // Thousands of chunks in one piece: the reading waits for the caller instead of
+    // decoding every chunk and queueing every event first.
+    QByteArray body;
+    for (int i = 0; i < 5000; ++i)
+        body += "data: {\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n\n";
+    body += kHello;
+    client = std::make_shared<FakeClient>([body](FakeReply& r, ProviderRequest const&, int) { serveStream(r, body); });
+    OpenAICompletionsOptions options;
+    options.runtime = runtimeOf(client);
+    auto stream = streamOpenAICompletions(fixtureModel(WireApi::OpenAI), {}, options);
+    std::size_t events = 0;
+    std::size_t largestBacklog = 0;
+    qsizetype largestUnread = 0;
+    bool closed = false;
+    stream->listen(
+        [&](AssistantMessageEvent const&) {
+            ++events;
+            largestBacklog = std::max(largestBacklog, stream->backlog());
+            if (!client->replies.empty())
+                largestUnread = std::max(largestUnread, client->replies[0]->unreadBytes());
+        },
+        [&] { closed = true; });
+    ASSERT_TRUE(waitUntil([&] { return closed; }, 10'000));
+    EXPECT_GT(events, 5000u);
+    EXPECT_LT(largestBacklog, 1000u) << "events wait for the caller in bounded numbers";
+    EXPECT_GT(largestUnread, body.size() / 2) << "the body is decoded as the events are taken";
+}
+
 TEST_F(Pipeline, ThreeStallsEndWithTheThirdTimeout)
 {
     auto const events = runOpenAI([](FakeReply&, ProviderRequest const&, int) {});
@@ -102,8 +152,8 @@ TEST_F(Pipeline, ThreeStallsEndWithTheThirdTimeout)
 
 TEST_F(Pipeline, LargeRequestsGetALongerWindowAndSayWhy)
 {
-    setProviderTimeoutsOverride(ProviderTimeoutsOverride { milliseconds(100), std::nullopt });
-    setProviderSleeper([](milliseconds, CancelTokenPtr) -> QCoro::Task<bool> { co_return true; });
+    runtime->connectWindow = milliseconds(100);
+    runtime->sleeper = [](milliseconds, CancelTokenPtr) -> QCoro::Task<bool> { co_return true; };
     Context big;
     big.systemPrompt = QString(2 * 1024 * 1024, QLatin1Char('x'));
     auto const events = runOpenAI([](FakeReply&, ProviderRequest const&, int) {}, big);
@@ -118,10 +168,10 @@ TEST_F(Pipeline, CancellingDuringTheBackOffAborts)
     OpenAICompletionsOptions options;
     options.cancelToken = source.token();
     after(80, [&] { source.cancel(QStringLiteral("user")); });
-    setProviderSleeper([](milliseconds, CancelTokenPtr token) -> QCoro::Task<bool> {
+    runtime->sleeper = [](milliseconds, CancelTokenPtr token) -> QCoro::Task<bool> {
         co_await token->onCancel();
         co_return false;
-    });
+    };
     auto const events = runOpenAI([](FakeReply&, ProviderRequest const&, int) {}, {}, options);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().reason, StopReason::aborted);
@@ -354,9 +404,9 @@ TEST_F(Pipeline, CancelledBeforeSendingSendsNothing)
 TEST_F(Pipeline, TheCallReturnsBeforeAnyRequestWork)
 {
     client = std::make_shared<FakeClient>([](FakeReply& r, ProviderRequest const&, int) { serveStream(r, kHello); });
-    ScopedProviderHttpClient installed(client);
     int hookCalls = 0;
     OpenAICompletionsOptions options;
+    options.runtime = runtimeOf(client);
     options.payloadHook = [&hookCalls](Json const&, Model const&) -> QCoro::Task<std::optional<Json>> {
         ++hookCalls;
         co_return std::nullopt;
@@ -380,6 +430,7 @@ TEST_F(Pipeline, TheCallReturnsBeforeAnyRequestWork)
     AnthropicOptions anthropic;
     anthropic.apiKey = QStringLiteral("sk-ant-test");
     anthropic.cancelToken = anthropicSource.token();
+    anthropic.runtime = options.runtime;
     stream = streamAnthropic(fixtureModel(WireApi::Anthropic), {}, anthropic);
     anthropicSource.cancel();
     EXPECT_EQ(errorOf(collectEvents(stream)), QStringLiteral("Request was aborted"));
@@ -416,8 +467,9 @@ TEST_F(Pipeline, ImageRejectionIsRetriedOnceWithoutImages)
 TEST_F(Pipeline, AnthropicWithoutKeySendsNothing)
 {
     client = std::make_shared<FakeClient>([](FakeReply&, ProviderRequest const&, int) {});
-    ScopedProviderHttpClient installed(client);
-    auto const events = collectEvents(streamAnthropic(fixtureModel(WireApi::Anthropic), {}, {}));
+    AnthropicOptions options;
+    options.runtime = runtimeOf(client);
+    auto const events = collectEvents(streamAnthropic(fixtureModel(WireApi::Anthropic), {}, options));
     EXPECT_EQ(errorOf(events), QStringLiteral("No API key for provider: anthropic"));
     EXPECT_TRUE(client->requests.empty());
 }
@@ -433,9 +485,9 @@ TEST_F(Pipeline, AnthropicStreamsThroughThePipeline)
             "data: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"pause_turn\"}}\n\n"
             "data: {\"type\":\"message_stop\"}\n\n");
     });
-    ScopedProviderHttpClient installed(client);
     AnthropicOptions options;
     options.apiKey = QStringLiteral("sk-ant-test");
+    options.runtime = runtimeOf(client);
     auto const events = collectEvents(streamAnthropic(fixtureModel(WireApi::Anthropic), {}, options));
     ASSERT_EQ(events.back().kind, EventKind::Done) << errorOf(events).toStdString();
     EXPECT_EQ(events.back().message->stopReason, StopReason::stop);

@@ -23,10 +23,15 @@ Fixture const kFixtures[] = {
     { "openai_content_filter", WireApi::OpenAI },
     { "openai_done_only", WireApi::OpenAI },
     { "openai_unclosed_think", WireApi::OpenAI },
+    { "openai_split_surrogates", WireApi::OpenAI },
+    { "openai_parallel_calls", WireApi::OpenAI },
+    { "openai_stream_error", WireApi::OpenAI },
+    { "openai_bad_chunk", WireApi::OpenAI },
     { "anthropic_full", WireApi::Anthropic },
     { "anthropic_unnamed", WireApi::Anthropic },
     { "anthropic_truncated", WireApi::Anthropic },
     { "anthropic_error", WireApi::Anthropic },
+    { "anthropic_split_surrogates", WireApi::Anthropic },
 };
 
 void PrintTo(Fixture const& fixture, std::ostream* os)

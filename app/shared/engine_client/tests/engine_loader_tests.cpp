@@ -78,8 +78,8 @@ TEST_F(EngineLoader, MissingLibraryGivesTheViewerException)
         auto const error = outcome.errorAs<ViewerException>();
         ASSERT_TRUE(error) << environment.toStdString();
         EXPECT_EQ(error->message(),
-            "Paginor viewer library not found. Build it with `./tool/build-paginor-engine.sh` (or the .ps1 on "
-            "Windows), put libvellomar in the app bundle or app/<platform>/vendor, or set VELLOMAR_LIB.");
+            "Paginor viewer library not found. Build it with `make` in the source folder, which puts libvellomar.so "
+            "in build/lib beside build/bin, or set VELLOMAR_LIB to the path of another copy of libvellomar.so.");
         EXPECT_TRUE(error->toString().startsWith("ViewerException: Paginor viewer library not found."));
         EXPECT_FALSE(bridge.isInitialized());
     }
@@ -105,8 +105,11 @@ TEST_F(EngineLoader, ADifferentFingerprintIsRefusedEveryTime)
         auto const error = run(ensureDocxViewerReady(bridge)).errorAs<EngineBridgeError>();
         ASSERT_TRUE(error) << attempt;
         EXPECT_EQ(error->kind(), EngineBridgeError::Kind::FingerprintMismatch);
-        EXPECT_THAT(error->what(), HasSubstr("0x5e11a0a1"));
-        EXPECT_THAT(error->what(), HasSubstr("0x5e11a1a1"));
+        auto const hex = [](qint32 value) {
+            return QStringLiteral("0x%1").arg(quint32(value), 8, 16, QLatin1Char('0')).toStdString();
+        };
+        EXPECT_THAT(error->what(), HasSubstr(hex(kApiContentHash)));
+        EXPECT_THAT(error->what(), HasSubstr(hex(kApiContentHash ^ 0x100)));
         EXPECT_THAT(error->what(), HasSubstr("different versions of the interface"));
         EXPECT_FALSE(bridge.isInitialized());
     }

@@ -7,6 +7,7 @@
 //                  [--stall-after PIECES] [--close-after BYTES]]
 //                 [--status N --body TEXT [--content-type TYPE]]
 //                 [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]
+//                 [--header 'NAME: VALUE']... [--help]
 
 #include "tests/support/test_server.h"
 
@@ -31,13 +32,33 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
+constexpr char const* kUsage
+    = "usage: fake-provider [--sse FILE [--split A,B,...] [--delay-ms N] [--idle-comments COUNT:MS]\n"
+      "                     [--stall-after PIECES] [--close-after BYTES]]\n"
+      "                     [--status N --body TEXT [--content-type TYPE]]\n"
+      "                     [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]\n"
+      "                     [--header 'NAME: VALUE']... [--help]\n"
+      "\n"
+      "Answers POST /v1/chat/completions, /chat/completions and /v1/messages with the chosen answer\n"
+      "(by default a short OpenAI-format stream) and, with --models, GET /v1/models and /models with\n"
+      "that file. Prints its origin (http://127.0.0.1:PORT) and runs until interrupted.\n"
+      "\n"
+      "  --sse FILE              stream this event-stream file\n"
+      "  --split A,B,...         send the file in pieces cut at these byte offsets\n"
+      "  --delay-ms N            wait N ms before each piece\n"
+      "  --idle-comments C:MS    send C keep-alive comments MS ms apart before the pieces\n"
+      "  --stall-after PIECES    stop sending after that many pieces\n"
+      "  --close-after BYTES     close the connection after that many body bytes\n"
+      "  --status N --body TEXT  answer with this status and body (--content-type, default JSON)\n"
+      "  --redirect S:LOCATION   answer with a redirect\n"
+      "  --headers-delay-ms N    wait N ms before the status line\n"
+      "  --header 'NAME: VALUE'  add a response header to the answer (repeatable), for example\n"
+      "                          Retry-After or the rate-limit headers of a 429\n"
+      "  --help                  print this text\n";
+
 [[noreturn]] void usage(std::string const& problem)
 {
-    std::cerr << "fake-provider: " << problem << "\n"
-              << "usage: fake-provider [--sse FILE [--split A,B,...] [--delay-ms N] [--idle-comments COUNT:MS]\n"
-                 "                     [--stall-after PIECES] [--close-after BYTES]]\n"
-                 "                     [--status N --body TEXT [--content-type TYPE]]\n"
-                 "                     [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]\n";
+    std::cerr << "fake-provider: " << problem << "\n" << kUsage;
     std::exit(2);
 }
 
@@ -113,6 +134,7 @@ int main(int argc, char** argv)
     std::optional<std::string> body;
     std::optional<std::string> contentType;
     std::optional<std::pair<int, std::string>> redirect;
+    std::vector<std::pair<std::string, std::string>> extraHeaders;
     // Timing and cutting apply to whatever answer the options chose, in any order.
     std::vector<std::function<void(Response&)>> shaping;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -122,7 +144,24 @@ int main(int argc, char** argv)
                 usage(option + " needs a value");
             return args[++i];
         };
-        if (option == "--sse") {
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (option == "--header") {
+            auto const& text = value();
+            auto const colon = text.find(':');
+            auto const trim = [](std::string t) {
+                auto const first = t.find_first_not_of(" \t");
+                auto const last = t.find_last_not_of(" \t");
+                return first == std::string::npos ? std::string() : t.substr(first, last - first + 1);
+            };
+            std::string const name = colon == std::string::npos ? std::string() : trim(text.substr(0, colon));
+            bool const valid = !name.empty() && name.find_first_of(" \t\r\n") == std::string::npos
+                && text.find_first_of("\r\n") == std::string::npos;
+            if (!valid)
+                usage("--header needs the form 'Name: value' on one line");
+            extraHeaders.emplace_back(name, trim(text.substr(colon + 1)));
+        } else if (option == "--sse") {
             sse = readFile(value());
             answer = Response::sse({ sse });
         } else if (option == "--split") {
@@ -179,6 +218,8 @@ int main(int argc, char** argv)
     }
     for (auto const& shape : shaping)
         shape(answer);
+    for (auto const& [name, headerValue] : extraHeaders)
+        answer.header(name, headerValue);
 
     // Signals are taken synchronously below, so block them before the server threads start.
     sigset_t stopSignals;

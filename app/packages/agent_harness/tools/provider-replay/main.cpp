@@ -1,15 +1,18 @@
 // provider-replay: sends one conversation to a model endpoint and prints the answer's events
-// as JSON lines, or with --dump-request the body it would send.
+// as JSON lines, or with --dump-request the body it would send, or with --models the models
+// the endpoint lists (one JSON line each, with the reported limits and the vision guess).
 //
 //   provider-replay --api openai|anthropic --base-url URL [--key KEY | --key-env NAME]
 //                   [--model ID] [--context FILE] [--reasoning-effort LEVEL] [--max-tokens N]
-//                   [--dump-request]
+//                   [--dump-request | --models]
 //
 // The context file holds the JSON form of a conversation: {"systemPrompt", "messages", "tools"}.
 // A key given with --key is visible to other users in the process list; --key-env reads it
 // from an environment variable instead.
 
 #include "app/packages/agent_harness/agent_harness.h"
+#include "app/packages/agent_harness/one_shot.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,6 +24,8 @@ using namespace tessarin::agent_harness;
 namespace {
 
 constexpr qint64 kMaxContextBytes = 64 * 1024 * 1024;
+// A model list is a few hundred entries; a larger answer is not one.
+constexpr qsizetype kMaxModelsBytes = 16 * 1024 * 1024;
 
 int fail(QString const& message)
 {
@@ -32,6 +37,70 @@ void printLine(Json const& json)
 {
     std::fprintf(stdout, "%s\n", json.dump().c_str());
     std::fflush(stdout);
+}
+
+// The model list of the endpoint: GET <base>/models (OpenAI format) or <base>/v1/models
+// (Anthropic format), with the key as the chat requests send it.
+QCoro::Task<int> listModels(bool openaiFormat, QString baseUrl, std::optional<QString> key)
+{
+    ProviderRequest request;
+    request.method = "GET";
+    request.url = QUrl(baseUrl + (openaiFormat ? QStringLiteral("/models") : QStringLiteral("/v1/models")));
+    if (key && !key->isEmpty()) {
+        if (openaiFormat) {
+            request.headers.emplace_back(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *key);
+        } else {
+            request.headers.emplace_back(QStringLiteral("x-api-key"), *key);
+            request.headers.emplace_back(QStringLiteral("anthropic-version"), QStringLiteral("2023-06-01"));
+        }
+    }
+    QString const shown = tessarin::values::redactUrl(request.url);
+    auto runtime = defaultProviderRuntime();
+    auto reply = runtime->client->send(request);
+    QByteArray body;
+    for (;;) {
+        body += reply->readBody();
+        if (body.size() > kMaxModelsBytes) {
+            reply->abort();
+            break;
+        }
+        if (reply->isFinished())
+            break;
+        OneShot<bool> progress;
+        QObject context;
+        QObject::connect(reply.get(), &ProviderReply::readyRead, &context, [progress] { progress.set(true); });
+        QObject::connect(reply.get(), &ProviderReply::finished, &context, [progress] { progress.set(true); });
+        co_await progress;
+    }
+    if (body.size() > kMaxModelsBytes)
+        co_return fail(QStringLiteral("the model list of %1 is larger than 16 MiB").arg(shown));
+    if (auto const failure = reply->failure())
+        co_return fail(QStringLiteral("%1: %2").arg(shown, *failure));
+    if (reply->statusCode() != 200)
+        co_return fail(QStringLiteral("%1 answered %2: %3")
+                           .arg(shown)
+                           .arg(reply->statusCode())
+                           .arg(QString::fromUtf8(body.left(500)).trimmed()));
+    ModelsResponse models;
+    try {
+        models = parseModelsResponse(QString::fromUtf8(body));
+    } catch (ProviderFailure const& e) {
+        co_return fail(QStringLiteral("the model list of %1 is not JSON: %2").arg(shown, e.message()));
+    }
+    for (auto const& id : models.ids) {
+        Json line = Json::object();
+        line["id"] = id.toStdString();
+        if (auto it = models.contextWindows.find(id); it != models.contextWindows.end())
+            line["contextWindow"] = *it;
+        if (auto it = models.outputLimits.find(id); it != models.outputLimits.end())
+            line["maxTokens"] = *it;
+        Json input = Json::array();
+        for (auto const& modality : inputModalitiesFor(id))
+            input.push_back(modality.toStdString());
+        line["input"] = input;
+        printLine(line);
+    }
+    co_return 0;
 }
 
 } // namespace
@@ -52,6 +121,7 @@ int main(int argc, char** argv)
         { "reasoning-effort", "Reasoning effort or thinking level.", "level" },
         { "max-tokens", "Maximum output tokens.", "n" },
         { "dump-request", "Print the request body instead of sending it." },
+        { "models", "List the models of the endpoint instead of sending a conversation." },
     });
     parser.process(app);
     // A context file given without --context would otherwise be ignored and an empty
@@ -91,6 +161,19 @@ int main(int argc, char** argv)
         key = parser.value("key");
     else if (parser.isSet("key-env"))
         key = qEnvironmentVariable(parser.value("key-env").toLocal8Bit().constData());
+
+    if (parser.isSet("models")) {
+        if (parser.isSet("dump-request") || parser.isSet("context"))
+            return fail(QStringLiteral("--models lists the models; it takes no conversation"));
+        int exitCode = 0;
+        auto run = [&]() -> QCoro::Task<void> {
+            exitCode = co_await listModels(api == QLatin1String("openai"), parser.value("base-url"), key);
+            QCoreApplication::exit(exitCode);
+        };
+        QMetaObject::invokeMethod(&app, [&] { run(); }, Qt::QueuedConnection);
+        app.exec();
+        return exitCode;
+    }
 
     Model model;
     model.id = parser.value("model");

@@ -1,8 +1,8 @@
 #pragma once
 
-// The assistant's tool shape as the versioning wrapper sees it: a described tool with an
-// executor. The tool registry builds these; the wrapper copies the description and puts its
-// own executor around the tool's.
+// The assistant's tool shape: a described tool with an executor and the approval it needs.
+// The tool registry builds these; wrappers (versioning, for one) copy the description and
+// put their own executor around the tool's.
 
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/conversation.h"
@@ -14,15 +14,13 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-namespace tessarin::versioning {
-
-using Json = agent_harness::Json;
+namespace tessarin::agent_harness {
 
 enum class ApprovalTier { read, write, exec };
 
 // The outcome of one tool call.
 struct ToolExecutionResult {
-    agent_harness::ContentList content;
+    ContentList content;
     bool isError = false;
 };
 
@@ -31,7 +29,7 @@ using ToolProgress = std::function<void(ToolExecutionResult const&)>;
 // Runs a tool: the argument map, the cancellation token and an optional progress callback.
 // Errors meant for the model are thrown.
 using ToolExecutor = std::function<QCoro::Task<ToolExecutionResult>(
-    Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress)>;
+    Json args, CancelTokenPtr token, std::optional<ToolProgress> progress)>;
 
 struct AgentTool {
     QString name;
@@ -44,4 +42,4 @@ struct AgentTool {
 
 using AgentToolPtr = std::shared_ptr<AgentTool const>;
 
-} // namespace tessarin::versioning
+} // namespace tessarin::agent_harness

@@ -1,39 +1,8 @@
-#include "app/packages/agent_harness/request_helpers.h"
+#include "app/packages/agent_harness/image_downgrade.h"
 
-#include "app/packages/agent_harness/one_shot.h"
-
-#include <QTimer>
-#include <cmath>
+#include <algorithm>
 
 namespace tessarin::agent_harness {
-
-ProviderHeaders mergeProviderHeaders(ProviderHeaders base, std::optional<ExtraHeaders> const& extra)
-{
-    if (!extra)
-        return base;
-    for (auto const& [name, value] : *extra) {
-        auto it = std::find_if(base.begin(), base.end(), [&](auto const& h) { return h.first == name; });
-        if (!value) {
-            if (it != base.end())
-                base.erase(it);
-        } else if (it != base.end()) {
-            it->second = *value;
-        } else {
-            base.emplace_back(name, *value);
-        }
-    }
-    return base;
-}
-
-QCoro::Task<Json> applyPayloadHook(Json payload, Model model, PayloadHook hook)
-{
-    if (!hook)
-        co_return payload;
-    std::optional<Json> replaced = co_await hook(payload, model);
-    if (replaced)
-        co_return std::move(*replaced);
-    co_return payload;
-}
 
 namespace {
 
@@ -127,85 +96,6 @@ bool messagesContainImages(std::vector<Message> const& messages)
         }
     }
     return false;
-}
-
-QString redactProviderUrl(QUrl const& url)
-{
-    QString out = url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
-    if (url.port() != -1)
-        out += QLatin1Char(':') + QString::number(url.port());
-    out += url.path(QUrl::FullyEncoded);
-    return out;
-}
-
-namespace {
-std::optional<ProviderTimeoutsOverride>& overrideSlot()
-{
-    static std::optional<ProviderTimeoutsOverride> slot;
-    return slot;
-}
-
-QCoro::Task<bool> timerSleeper(milliseconds duration, CancelTokenPtr token)
-{
-    OneShot<bool> outcome;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [outcome] { outcome.set(true); });
-    timer.start(duration);
-    if (token)
-        token->addCallback([outcome] { outcome.set(false); });
-    co_return co_await outcome;
-}
-
-ProviderSleeper& sleeperSlot()
-{
-    static ProviderSleeper sleeper = timerSleeper;
-    return sleeper;
-}
-} // namespace
-
-void setProviderTimeoutsOverride(std::optional<ProviderTimeoutsOverride> value)
-{
-    overrideSlot() = value;
-}
-
-std::optional<ProviderTimeoutsOverride> providerTimeoutsOverride()
-{
-    return overrideSlot();
-}
-
-milliseconds providerConnectTimeoutForUrl(QUrl const&)
-{
-    if (auto const& o = overrideSlot(); o && o->connectTimeout)
-        return *o->connectTimeout;
-    return kDefaultConnectWindow;
-}
-
-milliseconds providerStreamIdleTimeoutForUrl(QUrl const&)
-{
-    if (auto const& o = overrideSlot(); o && o->streamIdleTimeout)
-        return *o->streamIdleTimeout;
-    return kStreamIdleTimeout;
-}
-
-milliseconds scaleStallWindowForPayload(milliseconds window, qint64 payloadBytes)
-{
-    constexpr qint64 kUnscaled = 1'048'576;
-    constexpr double kFullScaling = 15'728'640.0;
-    double factor = 1.0;
-    if (payloadBytes > kUnscaled)
-        factor = 1.0 + std::min(1.0, double(payloadBytes - kUnscaled) / kFullScaling);
-    return milliseconds(std::llround(double(window.count()) * factor));
-}
-
-void setProviderSleeper(ProviderSleeper sleeper)
-{
-    sleeperSlot() = sleeper ? std::move(sleeper) : ProviderSleeper(timerSleeper);
-}
-
-ProviderSleeper const& providerSleeper()
-{
-    return sleeperSlot();
 }
 
 } // namespace tessarin::agent_harness

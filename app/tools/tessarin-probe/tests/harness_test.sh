@@ -48,6 +48,22 @@ if [ "$got" != "$want" ]; then
 fi
 expect 1 'error: line 1: unknown role "system"' '{"role":"system"}' harness pairing -
 
+# Hashline: the view, the tag, a parsed patch and a patch applied in memory.
+printf 'def greet(name):\r\n    print(name)\r\n' >"$work/greet.py"
+tag=$("$probe" harness hashline tag "$work/greet.py")
+expect 0 "[greet.py#$tag]${nl}1:def greet(name):${nl}2:    print(name)${nl}3:" '' harness hashline view "$work/greet.py" --path greet.py
+printf '[greet.py#%s]\nSWAP 2.=2:\n+    print("hi", name)\n' "$tag" >"$work/patch.txt"
+expect 0 '[{"path":"greet.py","tag":"'"$tag"'","edits":[{"hunkLine":1,"op":"insert","cursor":"before(2)","text":"    print(\"hi\", name)","repl":true},{"hunkLine":1,"op":"delete","line":2}],"warnings":[]}]' \
+    '' harness hashline parse "$work/patch.txt"
+got=$("$probe" harness hashline apply "$work/greet.py" "$work/patch.txt" | od -c | head -2 | tr -s ' ')
+case "$got" in *'\r \n'*) ;; *) echo "FAIL: apply keeps CRLF: $got"; failures=$((failures + 1)) ;; esac
+printf 'a\nb\n' >"$work/plain.txt"
+printf '[plain.txt]\nINS.TAIL:\n+c\nINS.POST 1:\nx\n' >"$work/tail.txt"
+expect 0 "a${nl}x${nl}b${nl}c${nl}${nl}--- first changed line: 1${nl}--- warning: Auto-prefixed bare body row(s) with \`+\`. Body rows must be \`+TEXT\` literal lines." \
+    '' harness hashline apply "$work/plain.txt" "$work/tail.txt"
+printf '[a.txt]\nDEL 3:\n' >"$work/bad.txt"
+expect 1 'error: HashlineFormatException: line 1: `DEL N.=M` has no colon and no body. Remove the colon and body rows.' '' harness hashline parse "$work/bad.txt"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -42,8 +42,8 @@ using ToolOutcome = std::expected<ToolExecutionResult, ToolFailure>;
 using ToolProgress = std::function<void(ToolExecutionResult const&)>;
 // Runs a tool: the validated arguments, the cancellation token (may be null) and an
 // optional progress callback.
-using ToolExecutor = std::function<QCoro::Task<ToolOutcome>(
-    Json args, CancelTokenPtr token, std::optional<ToolProgress> onUpdate)>;
+using ToolExecutor
+    = std::function<QCoro::Task<ToolOutcome>(Json args, CancelTokenPtr token, std::optional<ToolProgress> onUpdate)>;
 
 struct AgentTool : Tool {
     ToolExecutor execute;

@@ -10,47 +10,47 @@ namespace harness = agent_harness;
 
 namespace {
 
-QString textOf(harness::Json const& json, char const* key)
-{
-    auto it = json.find(key);
-    return it != json.end() && it->is_string() ? harness::jsonText(it->get_ref<std::string const&>()) : QString();
-}
-
-QDateTime timeOf(harness::Json const& json)
-{
-    auto it = json.find("timestamp");
-    qint64 const ms = it != json.end() && it->is_number_integer() ? it->get<qint64>() : 0;
-    return QDateTime::fromMSecsSinceEpoch(ms);
-}
-
-std::optional<harness::ContentList> blocksOf(harness::Json const& json, QString* error)
-{
-    harness::ContentList blocks;
-    auto it = json.find("content");
-    if (it == json.end() || !it->is_array()) {
-        *error = QStringLiteral("\"content\" must be a list of blocks");
-        return std::nullopt;
+    QString textOf(harness::Json const& json, char const* key)
+    {
+        auto it = json.find(key);
+        return it != json.end() && it->is_string() ? harness::jsonText(it->get_ref<std::string const&>()) : QString();
     }
-    for (auto const& block : *it) {
-        QString const type = block.is_object() ? textOf(block, "type") : QString();
-        if (type == u"text") {
-            blocks.push_back(harness::TextContent { textOf(block, "text") });
-        } else if (type == u"image") {
-            blocks.push_back(harness::ImageContent { textOf(block, "data"), textOf(block, "mimeType") });
-        } else if (type == u"thinking") {
-            blocks.push_back(harness::ThinkingContent { textOf(block, "thinking"), std::nullopt, false });
-        } else if (type == u"toolCall") {
-            auto args = block.find("arguments");
-            harness::Json arguments = args != block.end() && args->is_object() ? *args : harness::Json::object();
-            blocks.push_back(harness::ToolCall { textOf(block, "id"), textOf(block, "name"),
-                std::make_shared<harness::Json const>(std::move(arguments)), std::nullopt, std::nullopt });
-        } else {
-            *error = QStringLiteral("unknown content block type \"%1\"").arg(type);
+
+    QDateTime timeOf(harness::Json const& json)
+    {
+        auto it = json.find("timestamp");
+        qint64 const ms = it != json.end() && it->is_number_integer() ? it->get<qint64>() : 0;
+        return QDateTime::fromMSecsSinceEpoch(ms);
+    }
+
+    std::optional<harness::ContentList> blocksOf(harness::Json const& json, QString* error)
+    {
+        harness::ContentList blocks;
+        auto it = json.find("content");
+        if (it == json.end() || !it->is_array()) {
+            *error = QStringLiteral("\"content\" must be a list of blocks");
             return std::nullopt;
         }
+        for (auto const& block : *it) {
+            QString const type = block.is_object() ? textOf(block, "type") : QString();
+            if (type == u"text") {
+                blocks.push_back(harness::TextContent { textOf(block, "text") });
+            } else if (type == u"image") {
+                blocks.push_back(harness::ImageContent { textOf(block, "data"), textOf(block, "mimeType") });
+            } else if (type == u"thinking") {
+                blocks.push_back(harness::ThinkingContent { textOf(block, "thinking"), std::nullopt, false });
+            } else if (type == u"toolCall") {
+                auto args = block.find("arguments");
+                harness::Json arguments = args != block.end() && args->is_object() ? *args : harness::Json::object();
+                blocks.push_back(harness::ToolCall { textOf(block, "id"), textOf(block, "name"),
+                    std::make_shared<harness::Json const>(std::move(arguments)), std::nullopt, std::nullopt });
+            } else {
+                *error = QStringLiteral("unknown content block type \"%1\"").arg(type);
+                return std::nullopt;
+            }
+        }
+        return blocks;
     }
-    return blocks;
-}
 
 } // namespace
 

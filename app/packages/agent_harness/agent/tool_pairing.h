@@ -14,7 +14,13 @@
 
 namespace tessarin::agent_harness {
 
-enum class ToolPairingViolationKind { duplicateCallId, duplicateResult, interleavedResult, orphanedResult, unansweredCall };
+enum class ToolPairingViolationKind {
+    duplicateCallId,
+    duplicateResult,
+    interleavedResult,
+    orphanedResult,
+    unansweredCall
+};
 
 struct ToolPairingViolation {
     ToolPairingViolationKind kind;
@@ -47,48 +53,48 @@ std::vector<ToolPairingViolation> validateToolPairing(std::vector<Message> const
 
 namespace tool_pairing {
 
-struct CallEntry {
-    std::size_t messageIndex;
-    std::size_t blockIndex;
-    ToolCall call;
-};
+    struct CallEntry {
+        std::size_t messageIndex;
+        std::size_t blockIndex;
+        ToolCall call;
+    };
 
-// Every tool call of the assistant messages; a call's position in `entries` is its slot.
-struct CallIndex {
-    std::vector<CallEntry> entries;
-    std::map<QString, std::vector<std::size_t>> slotsById; // by the id as stored
-    std::map<std::size_t, std::vector<std::size_t>> slotsByMessage;
-};
+    // Every tool call of the assistant messages; a call's position in `entries` is its slot.
+    struct CallIndex {
+        std::vector<CallEntry> entries;
+        std::map<QString, std::vector<std::size_t>> slotsById; // by the id as stored
+        std::map<std::size_t, std::vector<std::size_t>> slotsByMessage;
+    };
 
-struct Renames {
-    std::map<std::size_t, QString> bySlot;
-    std::vector<ToolCallRename> pairs;
-};
+    struct Renames {
+        std::map<std::size_t, QString> bySlot;
+        std::vector<ToolCallRename> pairs;
+    };
 
-struct Orphan {
-    ToolResultMessage result;
-    std::size_t messageIndex;
-};
+    struct Orphan {
+        ToolResultMessage result;
+        std::size_t messageIndex;
+    };
 
-struct Attachment {
-    std::map<std::size_t, std::size_t> resultBySlot; // slot → message index of its result
-    std::vector<Orphan> orphans;
-};
+    struct Attachment {
+        std::map<std::size_t, std::size_t> resultBySlot; // slot → message index of its result
+        std::vector<Orphan> orphans;
+    };
 
-struct Rebuilt {
-    std::vector<Message> messages;
-    ToolPairingRepairReport report;
-};
+    struct Rebuilt {
+        std::vector<Message> messages;
+        ToolPairingRepairReport report;
+    };
 
-CallIndex indexCalls(std::vector<Message> const& messages);
-// Later calls whose canonical id repeats an earlier one get fresh ids.
-Renames renameDuplicates(CallIndex const& index, std::vector<Message> const& messages);
-// Which result answers which call; results answering nothing are orphans.
-Attachment attachResults(CallIndex const& index, std::vector<Message> const& messages);
-// Each call followed at once by its result (made up when there is none); orphans dropped
-// with a note in the last user message.
-Rebuilt rebuild(std::vector<Message> const& messages, CallIndex const& index, Renames const& renames,
-    Attachment const& attachment);
+    CallIndex indexCalls(std::vector<Message> const& messages);
+    // Later calls whose canonical id repeats an earlier one get fresh ids.
+    Renames renameDuplicates(CallIndex const& index, std::vector<Message> const& messages);
+    // Which result answers which call; results answering nothing are orphans.
+    Attachment attachResults(CallIndex const& index, std::vector<Message> const& messages);
+    // Each call followed at once by its result (made up when there is none); orphans dropped
+    // with a note in the last user message.
+    Rebuilt rebuild(std::vector<Message> const& messages, CallIndex const& index, Renames const& renames,
+        Attachment const& attachment);
 
 } // namespace tool_pairing
 

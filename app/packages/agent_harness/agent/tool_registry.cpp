@@ -3,18 +3,16 @@
 #include "app/packages/agent_harness/agent/tool_validation.h"
 #include "app/platform/errors/try.h"
 
-
-
 namespace tessarin::agent_harness {
 
 namespace {
 
-ToolFailure notFound(QString const& name)
-{
-    return ToolFailure::notFound(QStringLiteral("Tool ") + name + QStringLiteral(" not found in registry"));
-}
+    ToolFailure notFound(QString const& name)
+    {
+        return ToolFailure::notFound(QStringLiteral("Tool ") + name + QStringLiteral(" not found in registry"));
+    }
 
-QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
+    QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
 
 } // namespace
 
@@ -33,7 +31,8 @@ std::expected<void, ToolFailure> ToolRegistry::registerTool(AgentToolPtr tool)
         if (existing->name == tool->name) {
             // Every registered tool is of one type, so both sides of the replacement read the same.
             m_warnings << QStringLiteral("Duplicate tool name: ") + tool->name
-                    + QStringLiteral(" — the later registration (runtime AgentTool → AgentTool) replaced the earlier one");
+                    + QStringLiteral(
+                        " — the later registration (runtime AgentTool → AgentTool) replaced the earlier one");
             existing = std::move(tool);
             return {};
         }
@@ -95,7 +94,8 @@ QCoro::Task<ToolOutcome> ToolRegistry::execute(
     if (!arguments)
         co_return std::unexpected(arguments.error());
     if (!tool->execute)
-        co_return std::unexpected(ToolFailure::state(QStringLiteral("Tool ") + tool->name + QStringLiteral(" cannot run")));
+        co_return std::unexpected(
+            ToolFailure::state(QStringLiteral("Tool ") + tool->name + QStringLiteral(" cannot run")));
     co_return co_await tool->execute(std::move(*arguments), std::move(token), std::move(onUpdate));
 }
 

@@ -15,7 +15,8 @@ namespace tessarin::agent_harness {
 
 // The validated (and coerced) arguments as a new object, or a validation failure whose
 // message lists every problem in schema order. The input is left unchanged.
-std::expected<Json, ToolFailure> validateToolArguments(Json const& arguments, Json const& schema, QString const& toolName);
+std::expected<Json, ToolFailure> validateToolArguments(
+    Json const& arguments, Json const& schema, QString const& toolName);
 
 // JSON as compact text (no spaces). Texts cut by UTF-16 units may hold broken sequences;
 // those are replaced rather than failing the whole dump.

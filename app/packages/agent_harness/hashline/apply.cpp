@@ -6,25 +6,29 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-struct LineBucketPlan {
-    QStringList before;
-    QStringList replacement;
-    QStringList after;
-    bool deleted = false;
-    bool isNoop() const { return before.isEmpty() && replacement.isEmpty() && after.isEmpty() && !deleted; }
-};
+    struct LineBucketPlan {
+        QStringList before;
+        QStringList replacement;
+        QStringList after;
+        bool deleted = false;
+        bool isNoop() const { return before.isEmpty() && replacement.isEmpty() && after.isEmpty() && !deleted; }
+    };
 
-qint64 anchorOf(HashlineEdit const& edit) { return edit.kind == HashlineEdit::Kind::remove ? edit.anchor : edit.cursor.line; }
+    qint64 anchorOf(HashlineEdit const& edit)
+    {
+        return edit.kind == HashlineEdit::Kind::remove ? edit.anchor : edit.cursor.line;
+    }
 
-bool isAnchored(HashlineEdit const& edit)
-{
-    return edit.kind == HashlineEdit::Kind::remove || edit.cursor.kind == HashlineCursorKind::before
-        || edit.cursor.kind == HashlineCursorKind::after;
-}
+    bool isAnchored(HashlineEdit const& edit)
+    {
+        return edit.kind == HashlineEdit::Kind::remove || edit.cursor.kind == HashlineCursorKind::before
+            || edit.cursor.kind == HashlineCursorKind::after;
+    }
 
 } // namespace
 
-std::expected<HashlineApplyResult, ToolFailure> applyHashlineEdits(QString const& text, std::vector<HashlineEdit> const& input)
+std::expected<HashlineApplyResult, ToolFailure> applyHashlineEdits(
+    QString const& text, std::vector<HashlineEdit> const& input)
 {
     if (input.empty())
         return HashlineApplyResult { text, std::nullopt, {} };

@@ -15,7 +15,8 @@ struct HashlineApplyResult {
 };
 
 // `text` is LF-normalised; an anchor outside the file is a hashline failure.
-std::expected<HashlineApplyResult, ToolFailure> applyHashlineEdits(QString const& text, std::vector<HashlineEdit> const& edits);
+std::expected<HashlineApplyResult, ToolFailure> applyHashlineEdits(
+    QString const& text, std::vector<HashlineEdit> const& edits);
 
 // The same on a file's text as read: the byte-order mark and the line endings are taken
 // off before and put back after.

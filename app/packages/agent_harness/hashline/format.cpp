@@ -6,28 +6,29 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-// The constants of XXH32 as its reference publishes them.
-constexpr std::uint32_t prime1 = 2654435761U;
-constexpr std::uint32_t prime2 = 2246822519U;
-constexpr std::uint32_t prime3 = 3266489917U;
-constexpr std::uint32_t prime4 = 668265263U;
-constexpr std::uint32_t prime5 = 374761393U;
+    // The constants of XXH32 as its reference publishes them.
+    constexpr std::uint32_t prime1 = 2654435761U;
+    constexpr std::uint32_t prime2 = 2246822519U;
+    constexpr std::uint32_t prime3 = 3266489917U;
+    constexpr std::uint32_t prime4 = 668265263U;
+    constexpr std::uint32_t prime5 = 374761393U;
 
-constexpr std::uint32_t rotl(std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
+    constexpr std::uint32_t rotl(std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
 
-std::uint32_t read32(unsigned char const* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
+    std::uint32_t read32(unsigned char const* p)
+    {
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+            | (std::uint32_t(p[3]) << 24);
+    }
 
-std::uint32_t round(std::uint32_t acc, std::uint32_t input)
-{
-    acc += input * prime2;
-    acc = rotl(acc, 13);
-    return acc * prime1;
-}
+    std::uint32_t round(std::uint32_t acc, std::uint32_t input)
+    {
+        acc += input * prime2;
+        acc = rotl(acc, 13);
+        return acc * prime1;
+    }
 
-bool isLineEndBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+    bool isLineEndBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
 
 } // namespace
 

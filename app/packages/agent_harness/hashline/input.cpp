@@ -8,132 +8,139 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-QString const space = QString::fromLatin1(hashlineWhiteClass);
+    QString const space = QString::fromLatin1(hashlineWhiteClass);
 
-QStringList splitAnyBreak(QString const& text)
-{
-    static QRegularExpression const lineBreak(QStringLiteral("\r\n|\n"));
-    return text.split(lineBreak);
-}
-
-QString withoutLeadingBom(QString const& text) { return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text; }
-
-QString stripApplyPatchPathNoise(QString const& text)
-{
-    static QRegularExpression const noise(QStringLiteral("^\\*{0,3}%1*(?:(?:update|add|delete|move)[^A-Za-z0-9]*(?:file|to)?[^A-Za-z0-9]*:)?%1*\\*{0,3}%1*").arg(space),
-        QRegularExpression::CaseInsensitiveOption);
-    auto match = noise.match(text);
-    return match.hasMatch() ? text.mid(match.capturedLength()) : text;
-}
-
-QString normalizeHashlinePath(QString const& text)
-{
-    return stripApplyPatchPathNoise(unquoteHashlinePath(trimHashlineWhite(text)));
-}
-
-bool isHexChar(QChar c)
-{
-    char16_t const u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-}
-
-std::optional<HashlineHeader> tryParseRecoveryHeader(QString const& line)
-{
-    if (!line.startsWith(u'[') || !line.endsWith(u']') || line.size() < 2)
-        return std::nullopt;
-    QString const inner = stripApplyPatchPathNoise(trimHashlineWhite(QStringView(line).mid(1, line.size() - 2)));
-    if (inner.isEmpty())
-        return std::nullopt;
-    HashlineHeader header;
-    QString const untrailed = trimHashlineWhiteEnd(inner);
-    qsizetype const n = untrailed.size();
-    QString pathPart;
-    if (n >= 5 && untrailed[n - 5] == u'#' && isHexChar(untrailed[n - 4]) && isHexChar(untrailed[n - 3])
-        && isHexChar(untrailed[n - 2]) && isHexChar(untrailed[n - 1])) {
-        header.tag = untrailed.right(4).toUpper();
-        pathPart = untrailed.left(n - 5);
-    } else {
-        pathPart = untrailed;
+    QStringList splitAnyBreak(QString const& text)
+    {
+        static QRegularExpression const lineBreak(QStringLiteral("\r\n|\n"));
+        return text.split(lineBreak);
     }
-    if (pathPart.contains(u'#'))
-        return std::nullopt;
-    header.path = normalizeHashlinePath(pathPart);
-    if (header.path.isEmpty())
-        return std::nullopt;
-    return header;
-}
 
-// A header line of the input, none for a line that does not begin with "[", a failure for
-// one that does but is no header.
-std::expected<std::optional<HashlineHeader>, ToolFailure> parseHashlineHeaderLine(QString const& raw)
-{
-    QString const line = trimHashlineWhiteEnd(raw);
-    if (!line.startsWith(u'['))
-        return std::nullopt;
-    if (auto header = tryParseHeader(line)) {
-        header->path = normalizeHashlinePath(header->path);
-        if (header->path.isEmpty())
-            return std::unexpected(ToolFailure::hashline(QStringLiteral("Input header \"[]\" is empty; provide a file path.")));
+    QString withoutLeadingBom(QString const& text) { return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text; }
+
+    QString stripApplyPatchPathNoise(QString const& text)
+    {
+        static QRegularExpression const noise(
+            QStringLiteral(
+                "^\\*{0,3}%1*(?:(?:update|add|delete|move)[^A-Za-z0-9]*(?:file|to)?[^A-Za-z0-9]*:)?%1*\\*{0,3}%1*")
+                .arg(space),
+            QRegularExpression::CaseInsensitiveOption);
+        auto match = noise.match(text);
+        return match.hasMatch() ? text.mid(match.capturedLength()) : text;
+    }
+
+    QString normalizeHashlinePath(QString const& text)
+    {
+        return stripApplyPatchPathNoise(unquoteHashlinePath(trimHashlineWhite(text)));
+    }
+
+    bool isHexChar(QChar c)
+    {
+        char16_t const u = c.unicode();
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
+    }
+
+    std::optional<HashlineHeader> tryParseRecoveryHeader(QString const& line)
+    {
+        if (!line.startsWith(u'[') || !line.endsWith(u']') || line.size() < 2)
+            return std::nullopt;
+        QString const inner = stripApplyPatchPathNoise(trimHashlineWhite(QStringView(line).mid(1, line.size() - 2)));
+        if (inner.isEmpty())
+            return std::nullopt;
+        HashlineHeader header;
+        QString const untrailed = trimHashlineWhiteEnd(inner);
+        qsizetype const n = untrailed.size();
+        QString pathPart;
+        if (n >= 5 && untrailed[n - 5] == u'#' && isHexChar(untrailed[n - 4]) && isHexChar(untrailed[n - 3])
+            && isHexChar(untrailed[n - 2]) && isHexChar(untrailed[n - 1])) {
+            header.tag = untrailed.right(4).toUpper();
+            pathPart = untrailed.left(n - 5);
+        } else {
+            pathPart = untrailed;
+        }
+        if (pathPart.contains(u'#'))
+            return std::nullopt;
+        header.path = normalizeHashlinePath(pathPart);
+        if (header.path.isEmpty())
+            return std::nullopt;
         return header;
     }
-    if (auto header = tryParseRecoveryHeader(line))
-        return header;
-    return std::unexpected(ToolFailure::hashline(
-        QStringLiteral("Input header must be [PATH] or [PATH#TAG] with a 4-hex content-hash tag; got \"") + line
-        + QStringLiteral("\".")));
-}
 
-ToolFailure invalidFirstLine(QString const& raw)
-{
-    static QRegularExpression const unified(
-        QStringLiteral("^@@%1+[-+]?\\d+,\\d+%1+[-+]?\\d+,\\d+%1+@@").arg(space));
-    QString const line = trimHashlineWhiteEnd(raw);
-    if (unified.match(line).hasMatch())
-        return ToolFailure::hashline(QStringLiteral(
-            "unified-diff hunk header (`@@ -N,M +N,M @@`) is not valid in hashline. File sections start with "
-            "`[path#HASH]`; use `SWAP`, `DEL`, or `INS` ops."));
-    return ToolFailure::hashline(
-        QStringLiteral("input must begin with \"[PATH#HASH]\" on the first non-blank line for anchored edits; got: \"")
-        + line.left(120) + QStringLiteral("\". Example: \"[src/foo.ts#1A2B]\" then edit ops."));
-}
-
-std::expected<QString, ToolFailure> withFallbackHeader(QString const& text, std::optional<QString> const& fallbackPath)
-{
-    bool hasHeader = false;
-    for (QString const& line : splitAnyBreak(withoutLeadingBom(text))) {
-        auto header = parseHashlineHeaderLine(line);
-        if (!header)
-            return std::unexpected(header.error());
-        hasHeader = hasHeader || header->has_value();
+    // A header line of the input, none for a line that does not begin with "[", a failure for
+    // one that does but is no header.
+    std::expected<std::optional<HashlineHeader>, ToolFailure> parseHashlineHeaderLine(QString const& raw)
+    {
+        QString const line = trimHashlineWhiteEnd(raw);
+        if (!line.startsWith(u'['))
+            return std::nullopt;
+        if (auto header = tryParseHeader(line)) {
+            header->path = normalizeHashlinePath(header->path);
+            if (header->path.isEmpty())
+                return std::unexpected(
+                    ToolFailure::hashline(QStringLiteral("Input header \"[]\" is empty; provide a file path.")));
+            return header;
+        }
+        if (auto header = tryParseRecoveryHeader(line))
+            return header;
+        return std::unexpected(ToolFailure::hashline(
+            QStringLiteral("Input header must be [PATH] or [PATH#TAG] with a 4-hex content-hash tag; got \"") + line
+            + QStringLiteral("\".")));
     }
-    if (hasHeader || !fallbackPath)
+
+    ToolFailure invalidFirstLine(QString const& raw)
+    {
+        static QRegularExpression const unified(
+            QStringLiteral("^@@%1+[-+]?\\d+,\\d+%1+[-+]?\\d+,\\d+%1+@@").arg(space));
+        QString const line = trimHashlineWhiteEnd(raw);
+        if (unified.match(line).hasMatch())
+            return ToolFailure::hashline(QStringLiteral(
+                "unified-diff hunk header (`@@ -N,M +N,M @@`) is not valid in hashline. File sections start with "
+                "`[path#HASH]`; use `SWAP`, `DEL`, or `INS` ops."));
+        return ToolFailure::hashline(
+            QStringLiteral(
+                "input must begin with \"[PATH#HASH]\" on the first non-blank line for anchored edits; got: \"")
+            + line.left(120) + QStringLiteral("\". Example: \"[src/foo.ts#1A2B]\" then edit ops."));
+    }
+
+    std::expected<QString, ToolFailure> withFallbackHeader(
+        QString const& text, std::optional<QString> const& fallbackPath)
+    {
+        bool hasHeader = false;
+        for (QString const& line : splitAnyBreak(withoutLeadingBom(text))) {
+            auto header = parseHashlineHeaderLine(line);
+            if (!header)
+                return std::unexpected(header.error());
+            hasHeader = hasHeader || header->has_value();
+        }
+        if (hasHeader || !fallbackPath)
+            return text;
+        QString const path = normalizeHashlinePath(*fallbackPath);
+        if (containsRecognizableHashlineOperations(text) && !path.isEmpty())
+            return QLatin1Char('[') + path + QStringLiteral("]\n") + text;
         return text;
-    QString const path = normalizeHashlinePath(*fallbackPath);
-    if (containsRecognizableHashlineOperations(text) && !path.isEmpty())
-        return QLatin1Char('[') + path + QStringLiteral("]\n") + text;
-    return text;
-}
-
-QString stripLeadingBlankLines(QString const& text)
-{
-    QStringList lines = withoutLeadingBom(text).split(u'\n');
-    qsizetype drop = 0;
-    while (drop < lines.size()) {
-        QString line = lines[drop];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!trimHashlineWhite(line).isEmpty() && classifyHashlineLine(line, 0).kind != HashlineTokenKind::envelopeBegin)
-            break;
-        ++drop;
     }
-    return lines.mid(drop).join(u'\n');
-}
 
-struct RawSection {
-    QString path;
-    std::optional<QString> tag;
-    QStringList lines;
-};
+    QString stripLeadingBlankLines(QString const& text)
+    {
+        QStringList lines = withoutLeadingBom(text).split(u'\n');
+        qsizetype drop = 0;
+        while (drop < lines.size()) {
+            QString line = lines[drop];
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            if (!trimHashlineWhite(line).isEmpty()
+                && classifyHashlineLine(line, 0).kind != HashlineTokenKind::envelopeBegin)
+                break;
+            ++drop;
+        }
+        return lines.mid(drop).join(u'\n');
+    }
+
+    struct RawSection {
+        QString path;
+        std::optional<QString> tag;
+        QStringList lines;
+    };
 
 } // namespace
 
@@ -184,7 +191,8 @@ std::vector<qint64> HashlinePatchSection::collectAnchorLines() const
     return { lines.begin(), lines.end() };
 }
 
-std::expected<HashlinePatch, ToolFailure> HashlinePatch::parse(QString const& input, std::optional<QString> const& fallbackPath)
+std::expected<HashlinePatch, ToolFailure> HashlinePatch::parse(
+    QString const& input, std::optional<QString> const& fallbackPath)
 {
     auto text = withFallbackHeader(input, fallbackPath);
     if (!text)
@@ -199,9 +207,9 @@ std::expected<HashlinePatch, ToolFailure> HashlinePatch::parse(QString const& in
     std::vector<RawSection> raw;
     std::optional<RawSection> current;
     auto finish = [&] {
-        if (current
-            && std::any_of(current->lines.begin(), current->lines.end(),
-                [](QString const& l) { return !trimHashlineWhite(l).isEmpty(); }))
+        if (current && std::any_of(current->lines.begin(), current->lines.end(), [](QString const& l) {
+                return !trimHashlineWhite(l).isEmpty();
+            }))
             raw.push_back(std::move(*current));
         current.reset();
     };

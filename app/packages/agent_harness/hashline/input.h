@@ -36,7 +36,8 @@ struct HashlinePatch {
     std::vector<HashlinePatchSection> sections;
 
     // Sections in the order their paths first occur. Hunk bodies are not parsed here.
-    static std::expected<HashlinePatch, ToolFailure> parse(QString const& text, std::optional<QString> const& fallbackPath = std::nullopt);
+    static std::expected<HashlinePatch, ToolFailure> parse(
+        QString const& text, std::optional<QString> const& fallbackPath = std::nullopt);
 };
 
 // The edit tool's entry: a patch, or the error text to report (without its label).

@@ -33,8 +33,8 @@ QString HashlineSnapshotStore::record(
         m_totalChars += history->size;
     }
     auto& snapshots = history->snapshots;
-    auto found = std::find_if(snapshots.begin(), snapshots.end(),
-        [&](HashlineSnapshot const& s) { return s.hash == tag && s.text == text; });
+    auto found = std::find_if(
+        snapshots.begin(), snapshots.end(), [&](HashlineSnapshot const& s) { return s.hash == tag && s.text == text; });
     if (found == snapshots.end()) {
         HashlineSnapshot snapshot { path, text, tag, std::nullopt };
         if (seenLines)

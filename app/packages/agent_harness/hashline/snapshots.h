@@ -5,11 +5,11 @@
 // edit tool looks a patch's tag up here and records what it writes. Bounded in paths,
 // contents per path and characters overall; the least recently used path goes first.
 
+#include <QHash>
 #include <QString>
 #include <list>
 #include <optional>
 #include <set>
-#include <QHash>
 #include <vector>
 
 namespace tessarin::agent_harness {
@@ -29,7 +29,8 @@ public:
     static constexpr qint64 maxTotalChars = 67108864;
 
     // Remembers the content under the path (a use of the path) and returns its tag.
-    QString record(QString const& path, QString const& text, std::optional<std::vector<qint64>> const& seenLines = std::nullopt);
+    QString record(
+        QString const& path, QString const& text, std::optional<std::vector<qint64>> const& seenLines = std::nullopt);
     // The newest snapshot of the path with that tag or content; a use of the path.
     std::optional<HashlineSnapshot> byHash(QString const& path, QString const& tag);
     std::optional<HashlineSnapshot> byContent(QString const& path, QString const& text);

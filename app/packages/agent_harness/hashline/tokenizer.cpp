@@ -6,7 +6,8 @@
 namespace tessarin::agent_harness {
 
 char const* const hashlineWhiteClass
-    = "[\\t\\n\\x{0B}\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]";
+    = "[\\t\\n\\x{0B}\\f\\r "
+      "\\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]";
 
 bool isHashlineWhite(QChar c)
 {
@@ -35,149 +36,149 @@ QString trimHashlineWhite(QStringView text) { return trimHashlineWhiteStart(trim
 
 namespace {
 
-bool isBlankChar(QChar c) { return (c.unicode() >= 9 && c.unicode() <= 13) || c.unicode() == 32; }
+    bool isBlankChar(QChar c) { return (c.unicode() >= 9 && c.unicode() <= 13) || c.unicode() == 32; }
 
-qsizetype contentEnd(QString const& line)
-{
-    qsizetype end = line.size();
-    while (end > 0 && isBlankChar(line[end - 1]))
-        --end;
-    return end;
-}
-
-bool isHex(QChar c)
-{
-    char16_t const u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-}
-
-// A left-to-right reader of one hunk header line up to its last non-blank character.
-class HeaderScanner {
-public:
-    HeaderScanner(QString const& line, qsizetype start, qsizetype end)
-        : m_line(line)
-        , m_pos(start)
-        , m_end(end)
+    qsizetype contentEnd(QString const& line)
     {
+        qsizetype end = line.size();
+        while (end > 0 && isBlankChar(line[end - 1]))
+            --end;
+        return end;
     }
 
-    qsizetype pos() const { return m_pos; }
-    void setPos(qsizetype pos) { m_pos = pos; }
-    bool atEnd() const { return m_pos >= m_end; }
-    QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_end ? m_line[m_pos + ahead] : QChar(); }
-
-    void skipBlanks()
+    bool isHex(QChar c)
     {
-        while (m_pos < m_end && isBlankChar(m_line[m_pos]))
-            ++m_pos;
+        char16_t const u = c.unicode();
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
     }
 
-    bool matches(QStringView text) const
-    {
-        return m_pos + text.size() <= m_end && QStringView(m_line).mid(m_pos, text.size()) == text;
-    }
-
-    // A keyword ends at the end, a blank, ":" or ".".
-    bool keyword(QStringView word)
-    {
-        if (!matches(word))
-            return false;
-        qsizetype const after = m_pos + word.size();
-        if (after < m_end) {
-            QChar const c = m_line[after];
-            if (!isBlankChar(c) && c != u':' && c != u'.')
-                return false;
+    // A left-to-right reader of one hunk header line up to its last non-blank character.
+    class HeaderScanner {
+    public:
+        HeaderScanner(QString const& line, qsizetype start, qsizetype end)
+            : m_line(line)
+            , m_pos(start)
+            , m_end(end)
+        {
         }
-        m_pos = after;
-        return true;
-    }
 
-    bool literal(QStringView text)
-    {
-        if (!matches(text))
-            return false;
-        m_pos += text.size();
-        return true;
-    }
+        qsizetype pos() const { return m_pos; }
+        void setPos(qsizetype pos) { m_pos = pos; }
+        bool atEnd() const { return m_pos >= m_end; }
+        QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_end ? m_line[m_pos + ahead] : QChar(); }
 
-    // A digit 1 to 9 and any digits after it; none for line 0, leading zeros or overflow.
-    std::optional<qint64> lineNumber()
-    {
-        if (atEnd() || peek() < u'1' || peek() > u'9')
-            return std::nullopt;
-        qint64 value = 0;
-        while (!atEnd() && peek() >= u'0' && peek() <= u'9') {
-            if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
-                return std::nullopt;
-            value = value * 10 + (peek().unicode() - '0');
-            ++m_pos;
-        }
-        return value;
-    }
-
-    std::optional<std::pair<qint64, qint64>> range()
-    {
-        skipBlanks();
-        auto const first = lineNumber();
-        if (!first)
-            return std::nullopt;
-        qint64 last = *first;
-        qsizetype const afterFirst = m_pos;
-        bool separated = false;
-        while (!atEnd()) {
-            if (isBlankChar(peek()) || peek() == u',' || peek() == u'-' || peek() == QChar(0x2026))
+        void skipBlanks()
+        {
+            while (m_pos < m_end && isBlankChar(m_line[m_pos]))
                 ++m_pos;
-            else if (matches(u"..") || matches(u".="))
-                m_pos += 2;
-            else
-                break;
-            separated = true;
         }
-        if (separated && peek() >= u'1' && peek() <= u'9') {
-            last = *lineNumber();
-        } else {
-            m_pos = afterFirst;
-        }
-        skipBlanks();
-        return std::pair { *first, last };
-    }
 
-    // A "." followed only by blanks up to the end or a ":" is dropped; any other "." stays.
-    void strayDot()
-    {
-        qsizetype const start = m_pos;
-        skipBlanks();
-        if (peek() == u'.') {
-            ++m_pos;
+        bool matches(QStringView text) const
+        {
+            return m_pos + text.size() <= m_end && QStringView(m_line).mid(m_pos, text.size()) == text;
+        }
+
+        // A keyword ends at the end, a blank, ":" or ".".
+        bool keyword(QStringView word)
+        {
+            if (!matches(word))
+                return false;
+            qsizetype const after = m_pos + word.size();
+            if (after < m_end) {
+                QChar const c = m_line[after];
+                if (!isBlankChar(c) && c != u':' && c != u'.')
+                    return false;
+            }
+            m_pos = after;
+            return true;
+        }
+
+        bool literal(QStringView text)
+        {
+            if (!matches(text))
+                return false;
+            m_pos += text.size();
+            return true;
+        }
+
+        // A digit 1 to 9 and any digits after it; none for line 0, leading zeros or overflow.
+        std::optional<qint64> lineNumber()
+        {
+            if (atEnd() || peek() < u'1' || peek() > u'9')
+                return std::nullopt;
+            qint64 value = 0;
+            while (!atEnd() && peek() >= u'0' && peek() <= u'9') {
+                if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+                    return std::nullopt;
+                value = value * 10 + (peek().unicode() - '0');
+                ++m_pos;
+            }
+            return value;
+        }
+
+        std::optional<std::pair<qint64, qint64>> range()
+        {
             skipBlanks();
-            if (atEnd() || peek() == u':')
-                return;
-        }
-        m_pos = start;
-    }
-
-    void optionalColon()
-    {
-        skipBlanks();
-        strayDot();
-        if (peek() == u':') {
-            ++m_pos;
+            auto const first = lineNumber();
+            if (!first)
+                return std::nullopt;
+            qint64 last = *first;
+            qsizetype const afterFirst = m_pos;
+            bool separated = false;
+            while (!atEnd()) {
+                if (isBlankChar(peek()) || peek() == u',' || peek() == u'-' || peek() == QChar(0x2026))
+                    ++m_pos;
+                else if (matches(u"..") || matches(u".="))
+                    m_pos += 2;
+                else
+                    break;
+                separated = true;
+            }
+            if (separated && peek() >= u'1' && peek() <= u'9') {
+                last = *lineNumber();
+            } else {
+                m_pos = afterFirst;
+            }
             skipBlanks();
+            return std::pair { *first, last };
         }
+
+        // A "." followed only by blanks up to the end or a ":" is dropped; any other "." stays.
+        void strayDot()
+        {
+            qsizetype const start = m_pos;
+            skipBlanks();
+            if (peek() == u'.') {
+                ++m_pos;
+                skipBlanks();
+                if (atEnd() || peek() == u':')
+                    return;
+            }
+            m_pos = start;
+        }
+
+        void optionalColon()
+        {
+            skipBlanks();
+            strayDot();
+            if (peek() == u':') {
+                ++m_pos;
+                skipBlanks();
+            }
+        }
+
+    private:
+        QString const& m_line;
+        qsizetype m_pos;
+        qsizetype m_end;
+    };
+
+    std::optional<HashlineTarget> finished(HeaderScanner const& scanner, HashlineTarget target)
+    {
+        if (!scanner.atEnd())
+            return std::nullopt;
+        return target;
     }
-
-private:
-    QString const& m_line;
-    qsizetype m_pos;
-    qsizetype m_end;
-};
-
-std::optional<HashlineTarget> finished(HeaderScanner const& scanner, HashlineTarget target)
-{
-    if (!scanner.atEnd())
-        return std::nullopt;
-    return target;
-}
 
 } // namespace
 
@@ -215,7 +216,8 @@ std::optional<HashlineHeader> tryParseHeader(QString const& line)
     QString const body = line.mid(1, end - 2);
     HashlineHeader header;
     qsizetype const n = body.size();
-    if (n >= 5 && body[n - 5] == u'#' && isHex(body[n - 4]) && isHex(body[n - 3]) && isHex(body[n - 2]) && isHex(body[n - 1])) {
+    if (n >= 5 && body[n - 5] == u'#' && isHex(body[n - 4]) && isHex(body[n - 3]) && isHex(body[n - 2])
+        && isHex(body[n - 1])) {
         header.tag = body.right(4).toUpper();
         header.path = body.left(n - 5);
     } else {

@@ -145,7 +145,7 @@ namespace {
         }
     }
 
-    QCoro::Task<ToolExecutionResult> runVersioned(std::shared_ptr<WrapState> state, AgentToolPtr inner,
+    QCoro::Task<ToolOutcome> runVersioned(std::shared_ptr<WrapState> state, AgentToolPtr inner,
         VersionedTool table, Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress)
     {
         QString const toolName = inner->name;
@@ -171,7 +171,11 @@ namespace {
             }
         }
 
-        ToolExecutionResult result = co_await inner->executor(args, token, progress);
+        ToolOutcome outcome = co_await inner->execute(args, token, progress);
+        // A failed tool is passed on as it is: there is nothing after it worth recording.
+        if (!outcome)
+            co_return outcome;
+        ToolExecutionResult result = std::move(*outcome);
 
         bool const dryRun
             = args.is_object() && args.contains("dryRun") && args["dryRun"].is_boolean() && args["dryRun"].get<bool>();
@@ -248,7 +252,7 @@ std::vector<AgentToolPtr> wrapWithVersioning(std::vector<AgentToolPtr> const& to
             continue;
         }
         auto wrapped = std::make_shared<AgentTool>(*tool);
-        wrapped->executor = [state, inner = tool, table = *table](
+        wrapped->execute = [state, inner = tool, table = *table](
                                 Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress) {
             return runVersioned(state, inner, table, std::move(args), std::move(token), std::move(progress));
         };

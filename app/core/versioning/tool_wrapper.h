@@ -19,6 +19,7 @@ using agent_harness::ApprovalTier;
 using agent_harness::Json;
 using agent_harness::ToolExecutionResult;
 using agent_harness::ToolExecutor;
+using agent_harness::ToolOutcome;
 using agent_harness::ToolProgress;
 
 // What the run engine hands to the wrapper besides the tools.

@@ -6,13 +6,23 @@
 // DoneEvent or ErrorEvent whose message is the final answer. Requests are cancelled
 // through a CancelToken; failures never reach the caller as exceptions.
 //
-// Also offered: the assistant's tool type, the event and conversation types, the
+// Also offered: the assistant's tool type, its registry with argument validation, the
+// check and repair of tool-call pairing, the hashline view, snapshot store and patch
+// language, the event and conversation types, the
 // server-sent-event decoder and the JSON repair helpers, rate-limit texts, connection
 // tracing (switched on by the environment), the runtime a request runs on (client, sleeper,
 // windows, trace) with the process-wide timeouts override of its default, and the
 // model-list parser with the vision guess.
 
+#include "app/packages/agent_harness/agent/harness_errors.h"
+#include "app/packages/agent_harness/agent/tool_pairing.h"
+#include "app/packages/agent_harness/agent/tool_registry.h"
+#include "app/packages/agent_harness/agent/tool_validation.h"
 #include "app/packages/agent_harness/agent_tool.h"
+#include "app/packages/agent_harness/hashline/apply.h"
+#include "app/packages/agent_harness/hashline/format.h"
+#include "app/packages/agent_harness/hashline/input.h"
+#include "app/packages/agent_harness/hashline/snapshots.h"
 #include "app/packages/agent_harness/anthropic_messages.h"
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/conn_trace.h"

@@ -1,13 +1,17 @@
 #pragma once
 
-// The assistant's tool shape: a described tool with an executor and the approval it needs.
-// The tool registry builds these; wrappers (versioning, for one) copy the description and
-// put their own executor around the tool's.
+// The assistant's tool shape: a model-facing descriptor (name, description, parameter
+// schema) joined to an executor, the approval a call needs and an optional display label.
+// Every field is fixed once the tool is built; wrappers (versioning, for one) copy a tool
+// and put their own executor around the old one, passing arguments, token and progress
+// callback on unchanged.
 
+#include "app/packages/agent_harness/agent/harness_errors.h"
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/conversation.h"
 
 #include <QString>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,28 +20,38 @@
 
 namespace tessarin::agent_harness {
 
+// How dangerous a call is, in rising order; the value names are also the display texts.
 enum class ApprovalTier { read, write, exec };
+QString approvalTierName(ApprovalTier tier);
 
 // The outcome of one tool call.
 struct ToolExecutionResult {
+    // Text and image blocks, in the order the model shall see them.
     ContentList content;
+    // Tools report failure as a ToolFailure; nothing here sets this.
     bool isError = false;
+
+    static ToolExecutionResult text(QString text);
+    // The text blocks joined without separator.
+    QString joinedText() const;
 };
 
-// Progress reports of a running tool (partial results).
-using ToolProgress = std::function<void(ToolExecutionResult const&)>;
-// Runs a tool: the argument map, the cancellation token and an optional progress callback.
-// Errors meant for the model are thrown.
-using ToolExecutor = std::function<QCoro::Task<ToolExecutionResult>(
-    Json args, CancelTokenPtr token, std::optional<ToolProgress> progress)>;
+using ToolOutcome = std::expected<ToolExecutionResult, ToolFailure>;
 
-struct AgentTool {
-    QString name;
-    QString description;
-    Json parameters = Json::object();
-    ToolExecutor executor;
-    ApprovalTier approvalTier = ApprovalTier::read;
-    QString label;
+// Progress reports of a running tool (partial results). Nobody waits for them.
+using ToolProgress = std::function<void(ToolExecutionResult const&)>;
+// Runs a tool: the validated arguments, the cancellation token (may be null) and an
+// optional progress callback.
+using ToolExecutor
+    = std::function<QCoro::Task<ToolOutcome>(Json args, CancelTokenPtr token, std::optional<ToolProgress> onUpdate)>;
+
+struct AgentTool : Tool {
+    ToolExecutor execute;
+    ApprovalTier tier = ApprovalTier::read;
+    std::optional<QString> label;
+
+    // The provider-level descriptor of this tool.
+    Tool descriptor() const { return Tool { name, description, parameters }; }
 };
 
 using AgentToolPtr = std::shared_ptr<AgentTool const>;

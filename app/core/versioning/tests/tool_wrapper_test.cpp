@@ -21,17 +21,15 @@ AgentToolPtr makeTool(QString name, Effect effect = {}, bool throws = false)
     tool->name = name;
     tool->description = QStringLiteral("does ") + name;
     tool->parameters = Json { { "type", "object" } };
-    tool->approvalTier = ApprovalTier::write;
+    tool->tier = ApprovalTier::write;
     tool->label = name.toUpper();
-    tool->executor = [effect, throws](Json args, harness::CancelTokenPtr,
-                         std::optional<ToolProgress>) -> QCoro::Task<ToolExecutionResult> {
+    tool->execute = [effect, throws](Json args, harness::CancelTokenPtr,
+                        std::optional<ToolProgress>) -> QCoro::Task<ToolOutcome> {
         if (effect)
             effect(args);
         if (throws)
-            throw std::runtime_error("tool failed");
-        ToolExecutionResult result;
-        result.content.push_back(harness::TextContent { QStringLiteral("done") });
-        co_return result;
+            co_return std::unexpected(harness::ToolFailure::other(QStringLiteral("tool failed")));
+        co_return ToolExecutionResult::text(QStringLiteral("done"));
     };
     return tool;
 }
@@ -71,9 +69,16 @@ protected:
         return wrapWithVersioning(tools, std::move(context));
     }
 
+    ToolOutcome callOutcome(AgentToolPtr const& tool, Json args)
+    {
+        return wait(tool->execute(std::move(args), std::make_shared<harness::CancelToken>(), std::nullopt));
+    }
+
     ToolExecutionResult call(AgentToolPtr const& tool, Json args)
     {
-        return wait(tool->executor(std::move(args), std::make_shared<harness::CancelToken>(), std::nullopt));
+        auto outcome = callOutcome(tool, std::move(args));
+        EXPECT_TRUE(outcome.has_value());
+        return outcome.value_or(ToolExecutionResult {});
     }
 
     std::vector<DocumentVersion> versionsOf(QString const& file)
@@ -103,7 +108,7 @@ TEST_F(ToolWrapperTest, UnversionedToolsPassThrough)
     EXPECT_EQ(wrapped[1]->name, write->name);
     EXPECT_EQ(wrapped[1]->description, write->description);
     EXPECT_EQ(wrapped[1]->parameters, write->parameters);
-    EXPECT_EQ(wrapped[1]->approvalTier, ApprovalTier::write);
+    EXPECT_EQ(wrapped[1]->tier, ApprovalTier::write);
     EXPECT_EQ(wrapped[1]->label, write->label);
 }
 
@@ -210,7 +215,9 @@ TEST_F(ToolWrapperTest, CreationsDeletionsAndFailures)
     writeFile(failing, "before failure");
     auto thrower = wrap({ makeTool(
         QStringLiteral("edit"), [failing](Json const&) { writeFile(failing, "half written"); }, true) })[0];
-    EXPECT_THROW(call(thrower, { { "file", "f.txt" } }), std::runtime_error);
+    auto failed = callOutcome(thrower, { { "file", "f.txt" } });
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().text(), QStringLiteral("tool failed"));
     versions = versionsOf(failing);
     ASSERT_EQ(versions.size(), 1u);
     EXPECT_EQ(versions[0].summary, QStringLiteral("Before edit"));

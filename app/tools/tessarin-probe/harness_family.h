@@ -1,0 +1,19 @@
+#pragma once
+
+// The parts of the harness family that live in files of their own.
+
+#include "app/packages/agent_harness/conversation.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace tessarin::probe {
+
+// A conversation message from its JSON form (user, assistant and tool-result messages);
+// none, with the reason, for anything else.
+std::optional<agent_harness::Message> messageFromJson(agent_harness::Json const& json, QString* error);
+
+// tessarin-probe harness hashline …
+int runHashline(QStringList const& args);
+
+} // namespace tessarin::probe

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Runs the harness family of tessarin-probe on a table of inputs and compares what it prints
+# and its exit status. Usage: harness_test.sh PATH_TO_PROBE
+probe="$1"
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# expect STATUS EXPECTED_OUTPUT INPUT ARGS...
+expect() {
+    want_status="$1"; want="$2"; input="$3"; shift 3
+    got=$(printf '%s' "$input" | "$probe" "$@" 2>/dev/null)
+    status=$?
+    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
+        echo "FAIL: $* <<< $input"
+        echo "  want ($want_status): $want"
+        echo "  got  ($status): $got"
+        failures=$((failures + 1))
+    fi
+}
+
+nl='
+'
+
+# Tool calls through the registry: unknown tools fail with the registry's text.
+expect 1 'Tool nope not found in registry' '' harness nope '{}'
+expect 0 "Tool nope not found in registry${nl}--- error${nl}Tool x not found in registry${nl}--- error" \
+    "nope {}${nl}x {\"a\":1}${nl}" harness --session
+expect 1 'invalid arguments: a JSON object is expected' '' harness nope '[1]'
+
+# Argument validation.
+printf '%s' '{"type":"object","properties":{"limit":{"type":"integer"},"mode":{"enum":["a","b"]}},"required":["path"]}' >"$work/schema.json"
+expect 0 '{"limit":20,"path":"x"}' '' harness validate --name read "$work/schema.json" '{"limit":"20","path":"x"}'
+expect 1 "Validation failed for tool \"read\":${nl}  - limit: expected integer, got \"20.5\"${nl}  - mode: must be one of [\"a\",\"b\"], got \"c\"${nl}  - path: missing required parameter${nl}${nl}Received arguments:${nl}{\"limit\":\"20.5\",\"mode\":\"c\"}" \
+    '' harness validate --name read "$work/schema.json" '{"limit":"20.5","mode":"c"}'
+
+# Pairing: an unanswered call and an orphaned result.
+conversation='{"role":"user","content":"hi","timestamp":1}
+{"role":"assistant","content":[{"type":"toolCall","id":"c1","name":"read","arguments":{}}],"timestamp":2}
+{"role":"toolResult","toolCallId":"gone","toolName":"ls","content":[{"type":"text","text":"x"}],"isError":false,"timestamp":3}'
+got=$(printf '%s' "$conversation" | "$probe" harness pairing - 2>/dev/null | head -4)
+want="violations: 2
+  ToolPairingViolationKind.orphanedResult(gone): its tool_use is not in the immediately preceding assistant message
+  ToolPairingViolationKind.unansweredCall(c1): no tool_result follows this tool_use before the next message
+repair: dropped=[gone] synthesized=[c1] renamed=[] noted=[gone|ls|3]"
+if [ "$got" != "$want" ]; then
+    echo "FAIL: pairing"; echo "  want: $want"; echo "  got:  $got"; failures=$((failures + 1))
+fi
+expect 1 'error: line 1: unknown role "system"' '{"role":"system"}' harness pairing -
+
+# Hashline: the view, the tag, a parsed patch and a patch applied in memory.
+printf 'def greet(name):\r\n    print(name)\r\n' >"$work/greet.py"
+tag=$("$probe" harness hashline tag "$work/greet.py")
+expect 0 "[greet.py#$tag]${nl}1:def greet(name):${nl}2:    print(name)${nl}3:" '' harness hashline view "$work/greet.py" --path greet.py
+printf '[greet.py#%s]\nSWAP 2.=2:\n+    print("hi", name)\n' "$tag" >"$work/patch.txt"
+expect 0 '[{"path":"greet.py","tag":"'"$tag"'","edits":[{"hunkLine":1,"op":"insert","cursor":"before(2)","text":"    print(\"hi\", name)","repl":true},{"hunkLine":1,"op":"delete","line":2}],"warnings":[]}]' \
+    '' harness hashline parse "$work/patch.txt"
+got=$("$probe" harness hashline apply "$work/greet.py" "$work/patch.txt" | od -c | head -2 | tr -s ' ')
+case "$got" in *'\r \n'*) ;; *) echo "FAIL: apply keeps CRLF: $got"; failures=$((failures + 1)) ;; esac
+printf 'a\nb\n' >"$work/plain.txt"
+printf '[plain.txt]\nINS.TAIL:\n+c\nINS.POST 1:\nx\n' >"$work/tail.txt"
+expect 0 "a${nl}x${nl}b${nl}c${nl}${nl}--- first changed line: 1${nl}--- warning: Auto-prefixed bare body row(s) with \`+\`. Body rows must be \`+TEXT\` literal lines." \
+    '' harness hashline apply "$work/plain.txt" "$work/tail.txt"
+printf '[a.txt]\nDEL 3:\n' >"$work/bad.txt"
+expect 1 'error: HashlineFormatException: line 1: `DEL N.=M` has no colon and no body. Remove the colon and body rows.' '' harness hashline parse "$work/bad.txt"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all passed"

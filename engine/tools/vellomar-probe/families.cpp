@@ -19,6 +19,10 @@ std::optional<int> run_family(std::vector<std::string> const& args, InputReader 
         return form_main(rest);
     if (args[0] == "guard")
         return guard_main(rest, read_input);
+    if (args[0] == "styles")
+        return styles_main(rest, read_input);
+    if (args[0] == "numbering")
+        return numbering_main(rest, read_input);
     return std::nullopt;
 }
 

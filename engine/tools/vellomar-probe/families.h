@@ -5,6 +5,7 @@
 //   vellomar-probe collate sort|key|heading ...                          (collate.cpp)
 //   vellomar-probe number parse|format|separator ...                     (collate.cpp)
 //   vellomar-probe link|form|guard ...                                   (legacy.cpp)
+//   vellomar-probe styles|numbering ...                                  (styles.cpp)
 
 #include "para.h"
 
@@ -24,5 +25,7 @@ int number_main(std::vector<std::string> const& args);
 int link_main(std::vector<std::string> const& args);
 int form_main(std::vector<std::string> const& args);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
+int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
+int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -7,6 +7,7 @@
 #include "engine/doc/root/document_json.h"
 #include "engine/doc/section/num_format.h"
 #include "engine/doc/section/section_enums.h"
+#include "engine/doc/styles/style_sheet_json.h"
 
 namespace vellomar::probe {
 
@@ -60,6 +61,17 @@ void register_types(Registry& registry)
     registry.add<doc::NoteRestart>("NoteRestart");
     registry.add<doc::LineNumberRestart>("LineNumberRestart");
     registry.add<doc::DocGridType>("DocGridType");
+    registry.add<doc::StyleSheet>("StyleSheet");
+    registry.add<doc::Style>("Style");
+    registry.add<doc::StyleKind>("StyleKind");
+    registry.add<doc::TableStyleParts>("TableStyleParts");
+    registry.add<doc::TablePart>("TablePart");
+    registry.add<doc::PartFormat>("PartFormat");
+    registry.add<doc::Numbering>("Numbering");
+    registry.add<doc::AbstractNum>("AbstractNum");
+    registry.add<doc::Num>("Num");
+    registry.add<doc::Level>("Level");
+    registry.add<doc::LevelSuffix>("LevelSuffix");
 }
 
 }

@@ -20,6 +20,8 @@
 
 namespace vellomar::doc {
 
+struct ListKind;
+
 // What follows a list label.
 enum class LevelSuffix : uint8_t { Tab, Space, Nothing };
 
@@ -99,6 +101,14 @@ struct Numbering {
     // effective level's start, the same level overrides. Answers its id; nothing (and no
     // change) for an unknown instance or when no id is free.
     std::optional<uint32_t> restart(uint32_t num_id);
+
+    // ---- Lists of a kind (list_kind.h). ----
+    // Adds a list with the kind's nine levels and no name.
+    std::expected<uint32_t, DocError> try_add_list(ListKind const& kind);
+    // As try_add_list; 0 (never the id of a list the engine makes) when no id is free.
+    uint32_t add_list(ListKind const& kind);
+    // The first instance whose definition's level 0 has the kind's format and text.
+    std::optional<uint32_t> find_kind(ListKind const& kind) const;
 
     bool operator==(Numbering const&) const = default;
 };

@@ -10,9 +10,16 @@
 //   vellomar-probe numbering shows-label NUMID LEVEL --numbering FILE
 //   vellomar-probe numbering restart NUMID --numbering FILE        the new id, then the numbering
 //   vellomar-probe numbering add-levels LEVELS.json --numbering FILE   likewise
+//   vellomar-probe numbering add-list KIND --numbering FILE         likewise
+//   vellomar-probe numbering levels-for KIND                        the kind's nine levels
+//   vellomar-probe numbering template-levels TEXT                   the levels a template names
+//   vellomar-probe numbering labels NUMBERING.json 'NUMID:LEVEL ...'   labels in reading order
+//   vellomar-probe numbering render TEMPLATE --values V0,V1,... [--formats F0,F1,...]
 
 #include "families.h"
 
+#include "engine/doc/styles/counters.h"
+#include "engine/doc/styles/list_kind.h"
 #include "engine/doc/styles/style_sheet_json.h"
 
 #include <charconv>
@@ -28,7 +35,12 @@ namespace {
         std::fputs("usage: vellomar-probe styles new-id|chain|find|remove ARG --sheet FILE\n"
                    "       vellomar-probe numbering level|shows-label NUMID LEVEL --numbering FILE\n"
                    "       vellomar-probe numbering restart NUMID --numbering FILE\n"
-                   "       vellomar-probe numbering add-levels LEVELS.json --numbering FILE\n",
+                   "       vellomar-probe numbering add-levels LEVELS.json --numbering FILE\n"
+                   "       vellomar-probe numbering add-list KIND --numbering FILE\n"
+                   "       vellomar-probe numbering levels-for KIND\n"
+                   "       vellomar-probe numbering template-levels TEXT\n"
+                   "       vellomar-probe numbering labels NUMBERING.json 'NUMID:LEVEL ...'\n"
+                   "       vellomar-probe numbering render TEMPLATE --values V0,V1,... [--formats F0,F1,...]\n",
             stderr);
         return 2;
     }
@@ -82,6 +94,97 @@ namespace {
         return std::move(*value);
     }
 
+    std::vector<std::string> split(std::string const& text, char separator)
+    {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (;;) {
+            size_t const end = text.find(separator, start);
+            std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!piece.empty())
+                out.push_back(std::move(piece));
+            if (end == std::string::npos)
+                return out;
+            start = end + 1;
+        }
+    }
+
+    // The commands that need no numbering file, or nothing when `args` names none of them.
+    std::optional<int> numbering_without_file(std::vector<std::string>& args, InputReader const& read_input)
+    {
+        std::string const op = args.empty() ? "" : args[0];
+        if (op == "levels-for" && args.size() == 2) {
+            auto kind = doc::ListKind::parse(args[1]);
+            if (!kind)
+                return fail("unknown list kind " + args[1]);
+            print(json::to_compact(doc::levels_for(*kind)));
+            return 0;
+        }
+        if (op == "template-levels" && args.size() == 2) {
+            std::string out;
+            for (size_t level : doc::template_levels(args[1]))
+                out += (out.empty() ? "" : " ") + std::to_string(level);
+            print(out);
+            return 0;
+        }
+        if (op == "labels" && args.size() == 3) {
+            std::string problem;
+            auto numbering = load<doc::Numbering>(read_input, args[1], problem);
+            if (!numbering)
+                return fail(problem);
+            doc::Counters counters;
+            std::string out;
+            for (auto const& ref : split(args[2], ' ')) {
+                auto colon = ref.find(':');
+                auto id = number<uint32_t>(ref.substr(0, colon));
+                auto level = colon == std::string::npos ? std::nullopt : number<uint8_t>(ref.substr(colon + 1));
+                if (!id || !level)
+                    return fail("not a NUMID:LEVEL reference: " + ref);
+                auto label = counters.next_label(*numbering, *id, *level);
+                out += (out.empty() ? "" : " | ") + (label ? label->first : std::string("-"));
+            }
+            print(out);
+            return 0;
+        }
+        if (op == "render") {
+            auto values_text = take_option(args, "--values");
+            auto formats_text = take_option(args, "--formats");
+            if (args.size() != 2 || !values_text)
+                return usage();
+            doc::Numbering numbering;
+            doc::AbstractNum def;
+            doc::LevelValues values {};
+            doc::LevelFlagSet flags {};
+            auto given = split(*values_text, ',');
+            if (given.size() > 9)
+                return fail("at most nine values");
+            for (size_t i = 0; i < given.size(); ++i) {
+                auto v = number<uint32_t>(given[i]);
+                if (!v)
+                    return fail("not a value from 0 to 4294967295: " + given[i]);
+                values[i] = *v;
+                flags[i].counted = true;
+            }
+            def.levels.resize(9);
+            if (formats_text) {
+                auto formats = split(*formats_text, ',');
+                for (size_t i = 0; i < formats.size() && i < 9; ++i) {
+                    auto f = doc::from_spelling<doc::NumFormat>(formats[i]);
+                    if (!f)
+                        return fail("unknown number format " + formats[i]);
+                    def.levels[i].format = *f;
+                }
+            }
+            numbering.abstracts.push_back(std::move(def));
+            numbering.nums.push_back(doc::Num { 1, 0, {}, {} });
+            doc::Level level;
+            level.text = args[1];
+            print(doc::render_label(numbering, 1, level, values, flags));
+            return 0;
+        }
+        return std::nullopt;
+    }
+
 }
 
 int styles_main(std::vector<std::string> const& arguments, InputReader const& read_input)
@@ -126,6 +229,8 @@ int styles_main(std::vector<std::string> const& arguments, InputReader const& re
 int numbering_main(std::vector<std::string> const& arguments, InputReader const& read_input)
 {
     std::vector<std::string> args = arguments;
+    if (auto status = numbering_without_file(args, read_input))
+        return *status;
     auto file = take_option(args, "--numbering");
     if (!file || args.empty())
         return usage();
@@ -165,6 +270,17 @@ int numbering_main(std::vector<std::string> const& arguments, InputReader const&
         if (!levels)
             return fail(problem);
         auto id = numbering->try_add_levels(std::nullopt, std::move(*levels));
+        if (!id)
+            return fail(id.error().message());
+        print(std::to_string(*id));
+        print(json::to_compact(*numbering));
+        return 0;
+    }
+    if (op == "add-list" && args.size() == 2) {
+        auto kind = doc::ListKind::parse(args[1]);
+        if (!kind)
+            return fail("unknown list kind " + args[1]);
+        auto id = numbering->try_add_list(*kind);
         if (!id)
             return fail(id.error().message());
         print(std::to_string(*id));

@@ -52,6 +52,15 @@ expect_sh 0 '2
 expect_sh 0 '2' "\"\$probe\" numbering add-levels $dir/levels.json --numbering $dir/num.json | head -n1"
 expect_sh 0 '"text"' "printf '{}' | \"\$probe\" json read Level | grep -o '\"text\"'"
 expect_sh 1 'error: unknown variant `Paragraph`, expected one of `paragraph`, `character`, `table`, `numbering` at line 1 column 19' "printf '{\"kind\":\"Paragraph\"}' | \"\$probe\" json read Style"
+printf '{"abstracts":[{"id":0,"levels":[{},{"text":"%%1.%%2."}]}],"nums":[{"id":1,"abstractId":0}]}' >"$dir/two.json"
+printf '{}' >"$dir/empty.json"
+expect 0 '1. | 1.1. | 1.2. | 2. | 2.1. | -' numbering labels "$dir/two.json" '1:0 1:1 1:1 1:0 1:1 5:0'
+expect 0 '2 0' numbering template-levels '%3-%1-%3'
+expect 0 'III.d)' numbering render '%1.%2)' --values 3,4 --formats upperRoman,lowerLetter
+expect 0 '%3' numbering render '%%1' --values 3
+expect 1 'error: unknown list kind Bullet' numbering levels-for Bullet
+expect_sh 0 '"%1.%2.%3.","align":"left","indent":68.0,"hanging":32.0' "\"\$probe\" numbering levels-for legal | grep -o '\"%1.%2.%3.\",\"align\":\"left\",\"indent\":68.0,\"hanging\":32.0'"
+expect_sh 0 '1' "\"\$probe\" numbering add-list numbered --numbering $dir/empty.json | head -n1"
 expect_sh 2 '' "\"\$probe\" styles chain C 2>/dev/null"
 
 if [ "$failures" -ne 0 ]; then

@@ -24,10 +24,6 @@ inline constexpr auto text_vert_json = json::enumeration<TextVert>("TextVert", j
     json::spelling(TextVert::Stacked, "stacked"));
 constexpr auto const& json_enum(TextVert const*) { return text_vert_json; }
 
-inline constexpr auto valign_json = json::enumeration<VAlign>("VAlign", json::spelling(VAlign::Top, "top"),
-    json::spelling(VAlign::Center, "center"), json::spelling(VAlign::Bottom, "bottom"));
-constexpr auto const& json_enum(VAlign const*) { return valign_json; }
-
 inline constexpr auto part_kind_json = json::enumeration<PartKind>("PartKind",
     json::spelling(PartKind::Header, "header"), json::spelling(PartKind::Footer, "footer"),
     json::spelling(PartKind::Footnote, "footnote"), json::spelling(PartKind::Endnote, "endnote"),

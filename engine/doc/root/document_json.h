@@ -10,6 +10,7 @@
 #include "engine/doc/root/block_json.h"
 #include "engine/doc/root/byte_store.h"
 #include "engine/doc/root/document.h"
+#include "engine/doc/styles/style_sheet_json.h"
 
 #include <string>
 #include <string_view>

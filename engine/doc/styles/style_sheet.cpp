@@ -1,20 +1,218 @@
 #include "engine/doc/styles/style_sheet.h"
 
+#include <algorithm>
+#include <string>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <unordered_set>
+
 namespace vellomar::doc {
 
-// A new document has one paragraph style, the default "Normal", on which every paragraph
-// without a style of its own rests.
-StyleSheet StyleSheet::builtin()
+namespace {
+
+    bool ascii_case_equal(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        for (size_t i = 0; i < a.size(); ++i)
+            if (fold(a[i]) != fold(b[i]))
+                return false;
+        return true;
+    }
+
+    // Letters and digits in the Unicode sense: Alphabetic, or a decimal, letter or other
+    // number.
+    bool id_character(UChar32 c)
+    {
+        if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC))
+            return true;
+        auto const type = u_charType(c);
+        return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+    }
+
+    // The built-in sheet until the gallery is in place: the default paragraph style on
+    // which every paragraph without a style of its own rests.
+    Style normal_style()
+    {
+        Style normal;
+        normal.id = "Normal";
+        normal.name = "Normal";
+        normal.priority = 0;
+        normal.quick = true;
+        normal.builtin = true;
+        normal.default_ = true;
+        return normal;
+    }
+
+}
+
+StyleSheet::StyleSheet()
+    : StyleSheet(builtin_ref())
 {
-    StyleSheet sheet;
-    sheet.value = nlohmann::json::object();
-    sheet.value["styles"] = nlohmann::json::array({ nlohmann::json {
-        { "id", "Normal" },
-        { "name", "Normal" },
-        { "kind", "paragraph" },
-        { "default", true },
-    } });
+}
+
+StyleSheet const& StyleSheet::builtin_ref()
+{
+    static StyleSheet const sheet = [] {
+        StyleSheet s = empty();
+        s.styles.push_back(normal_style());
+        return s;
+    }();
     return sheet;
+}
+
+StyleSheet StyleSheet::empty() { return StyleSheet(EmptyTag {}); }
+
+Style const* StyleSheet::get(std::string_view id) const
+{
+    auto it = std::find_if(styles.begin(), styles.end(), [id](Style const& s) { return s.id == id; });
+    return it == styles.end() ? nullptr : &*it;
+}
+
+Style const* StyleSheet::find(std::string_view text) const
+{
+    if (Style const* s = get(text))
+        return s;
+    auto it
+        = std::find_if(styles.begin(), styles.end(), [text](Style const& s) { return ascii_case_equal(s.name, text); });
+    return it == styles.end() ? nullptr : &*it;
+}
+
+std::vector<Style const*> StyleSheet::chain(std::string_view id) const
+{
+    std::vector<Style const*> out;
+    Style const* current = get(id);
+    while (current) {
+        bool const seen
+            = std::any_of(out.begin(), out.end(), [current](Style const* s) { return s->id == current->id; });
+        if (seen)
+            break;
+        out.push_back(current);
+        if (!current->basedOn)
+            break;
+        Style const* parent = get(*current->basedOn);
+        if (!parent || out.size() >= kMaxStyleChain)
+            break;
+        current = parent;
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::string StyleSheet::new_id(std::string_view name) const
+{
+    std::string base;
+    for (size_t i = 0; i < name.size();) {
+        size_t const start = i;
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<uint8_t const*>(name.data()), i, name.size(), c);
+        if (c >= 0 && id_character(c))
+            base.append(name.substr(start, i - start));
+    }
+    if (base.empty())
+        base = "Style";
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(styles.size());
+    for (auto const& s : styles)
+        taken.insert(s.id);
+    if (!taken.contains(base))
+        return base;
+    // Suffixes count past 9999 when need be: the caller stores its new style under the
+    // answer, so a used id would replace another style. Among styles.size() + 1 numbers
+    // one is always free.
+    for (uint64_t n = 1;; ++n) {
+        std::string candidate = base + std::to_string(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+void StyleSheet::upsert(Style style)
+{
+    auto it = std::find_if(styles.begin(), styles.end(), [&](Style const& s) { return s.id == style.id; });
+    if (it != styles.end())
+        *it = std::move(style);
+    else
+        styles.push_back(std::move(style));
+}
+
+std::optional<Style> StyleSheet::remove(std::string_view id)
+{
+    auto it = std::find_if(styles.begin(), styles.end(), [id](Style const& s) { return s.id == id; });
+    if (it == styles.end())
+        return std::nullopt;
+    Style removed = std::move(*it);
+    styles.erase(it);
+    for (auto& s : styles) {
+        if (s.basedOn && *s.basedOn == removed.id) {
+            if (removed.basedOn && *removed.basedOn != s.id)
+                s.basedOn = removed.basedOn;
+            else
+                s.basedOn.reset();
+        }
+        if (s.next && *s.next == removed.id)
+            s.next.reset();
+        if (s.linked && *s.linked == removed.id)
+            s.linked.reset();
+    }
+    return removed;
+}
+
+std::pair<ParaProps, CharProps> StyleSheet::para_style_props_over(
+    std::string_view id, ParaProps para, CharProps chr) const
+{
+    std::string_view const start = get(id) ? id : std::string_view("Normal");
+    for (Style const* s : chain(start)) {
+        if (s->kind != StyleKind::Paragraph)
+            continue;
+        para.overlay(s->para);
+        chr.overlay(s->chr);
+    }
+    return { std::move(para), std::move(chr) };
+}
+
+Style builtin_char_style(std::string_view id, std::string_view name, uint32_t priority, CharProps chr)
+{
+    Style s;
+    s.id = id;
+    s.name = name;
+    s.kind = StyleKind::Character;
+    s.basedOn = "DefaultParagraphFont";
+    s.chr = std::move(chr);
+    s.priority = priority;
+    s.quick = true;
+    s.builtin = true;
+    return s;
+}
+
+Style builtin_table_style(std::string_view id, std::string_view name, TableStyleParts parts)
+{
+    Style s;
+    s.id = id;
+    s.name = name;
+    s.kind = StyleKind::Table;
+    s.basedOn = "TableNormal";
+    s.para.spaceAfter = 0.0f;
+    s.para.lineSpacing = LineSpacing::multiple(1);
+    s.priority = 60;
+    s.builtin = true;
+    parts.bandSize = 1;
+    parts.colBandSize = 1;
+    s.table = std::move(parts);
+    return s;
+}
+
+CharProps char_style_props_over(StyleSheet const& sheet, std::optional<std::string_view> para_style,
+    std::optional<std::string_view> char_style, CharProps start)
+{
+    CharProps chr = sheet.para_style_props_over(para_style.value_or("Normal"), ParaProps {}, std::move(start)).second;
+    if (char_style) {
+        for (Style const* s : sheet.chain(*char_style))
+            if (s->kind == StyleKind::Paragraph || s->kind == StyleKind::Character)
+                chr.overlay(s->chr);
+    }
+    return chr;
 }
 
 }

@@ -1,22 +1,107 @@
 #pragma once
-// The style sheet and the list definitions of a document. Both are shared between copies
-// of a document and copied before a change (copy on write). Their own model comes with the
-// styles-and-numbering area; here they are kept as the JSON objects they were read from.
+// The style sheet of a document: the default character and paragraph formatting, the
+// ordered list of named styles of four kinds, and the latent-style declarations kept from
+// an imported file. A document holds its sheet and its list definitions (numbering.h)
+// shared, and copies them before a change (copy on write).
+//
+// Style ids are compared exactly and need not be unique in data that was read, so every
+// lookup takes the first match in list order; upsert never adds a second style under an
+// id in use. References between styles (basedOn, next, linked) are not checked: a chain
+// walk stops at a missing parent, a cycle or 32 styles.
 
-#include "engine/doc/root/kept_record.h"
+#include "engine/doc/props/char_props.h"
+#include "engine/doc/props/para_props.h"
+#include "engine/doc/styles/numbering.h"
+#include "engine/doc/styles/table_style.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vellomar::doc {
 
-struct StyleSheet : KeptRecord {
-    // The sheet a new document starts with.
-    static StyleSheet builtin();
-    bool operator==(StyleSheet const&) const = default;
-};
-constexpr std::string_view kept_record_name(StyleSheet const*) { return "StyleSheet"; }
+enum class StyleKind : uint8_t { Paragraph, Character, Table, Numbering };
 
-struct Numbering : KeptRecord {
-    bool operator==(Numbering const&) const = default;
+template <> struct EnumNames<StyleKind> {
+    static constexpr std::array<std::string_view, 4> names { "paragraph", "character", "table", "numbering" };
 };
-constexpr std::string_view kept_record_name(Numbering const*) { return "Numbering"; }
+
+struct Style {
+    std::string id; // no spaces ("Heading1"); compared exactly
+    std::string name; // display name ("Heading 1"); found without regard to ASCII case
+    StyleKind kind = StyleKind::Paragraph;
+    std::optional<std::string> basedOn;
+    std::optional<std::string> next;
+    std::optional<std::string> linked;
+    ParaProps para;
+    CharProps chr;
+    std::optional<uint32_t> priority;
+    bool quick = false;
+    bool hidden = false;
+    bool builtin = false;
+    bool locked = false;
+    bool default_ = false; // the default style of its kind
+    std::optional<TableStyleParts> table; // table styles only
+
+    bool operator==(Style const&) const = default;
+};
+
+// The longest basedOn chain that is followed.
+inline constexpr size_t kMaxStyleChain = 32;
+
+struct StyleSheet {
+    CharProps defaultChr;
+    ParaProps defaultPara;
+    bool defaultParaPresent = true;
+    std::vector<Style> styles;
+    std::optional<std::string> latentStyles; // the latentStyles element of a DOCX file, verbatim
+
+    // A default-made sheet is the built-in one, which new documents start from.
+    StyleSheet();
+    static StyleSheet const& builtin_ref();
+    static StyleSheet builtin() { return builtin_ref(); }
+    // No styles and no defaults; importers start from it.
+    static StyleSheet empty();
+
+    // ---- Lookups: nothing for what does not exist. ----
+    Style const* get(std::string_view id) const;
+    // By id, else by name compared with only A to Z folded to a to z.
+    Style const* find(std::string_view text) const;
+    // The style and its basedOn ancestors, the farthest ancestor first.
+    std::vector<Style const*> chain(std::string_view id) const;
+
+    // ---- Changes. ----
+    // A fresh id from a display name: its letters and digits ("Style" when none), with the
+    // first free number appended when that is taken.
+    std::string new_id(std::string_view name) const;
+    // Replaces the style with the same id in place, or appends it.
+    void upsert(Style style);
+    // Takes the style out; styles based on it inherit from its parent instead, and next
+    // and linked references to it are cleared.
+    std::optional<Style> remove(std::string_view id);
+
+    // ---- Formatting of the paragraph-style chain. ----
+    // Lays the paragraph and character formatting of the paragraph styles of the chain of
+    // `id` ("Normal" when no style has that id), root first, over the bases.
+    std::pair<ParaProps, CharProps> para_style_props_over(std::string_view id, ParaProps para, CharProps chr) const;
+
+    bool operator==(StyleSheet const&) const = default;
+
+private:
+    struct EmptyTag { };
+    explicit StyleSheet(EmptyTag) { }
+};
+
+// One built-in character style of the gallery: based on "DefaultParagraphFont", quick.
+Style builtin_char_style(std::string_view id, std::string_view name, uint32_t priority, CharProps chr);
+// One built-in table style of the gallery: based on "TableNormal", priority 60, no space
+// after and single line spacing, bands of one row and one column.
+Style builtin_table_style(std::string_view id, std::string_view name, TableStyleParts parts);
+// The character formatting that the paragraph style chain ("Normal" when none is given)
+// and then the character style chain give on top of `start`.
+CharProps char_style_props_over(StyleSheet const& sheet, std::optional<std::string_view> para_style,
+    std::optional<std::string_view> char_style, CharProps start);
 
 }

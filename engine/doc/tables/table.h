@@ -4,6 +4,7 @@
 // JSON objects they were read from; the structure (grid, rows, cells, their blocks and
 // content controls) is modelled here because the document's navigation walks it.
 
+#include "engine/doc/tables/valign.h"
 #include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/root/block_list.h"
 
@@ -28,8 +29,6 @@ constexpr std::string_view kept_record_name(CellProps const*) { return "CellProp
 
 // Text direction in a cell or text box.
 enum class TextVert { Horz, Vert, Vert270, Stacked };
-// Vertical alignment of content in a cell or text box.
-enum class VAlign { Top, Center, Bottom };
 
 struct Cell {
     CellProps props;

@@ -64,8 +64,8 @@ namespace {
         (*p)->text = "new head";
         EXPECT_EQ(text_at(copy, StoryRef::part(1), path({ 0 })), "head");
 
-        doc.styles_mut().value["marker"] = true;
-        EXPECT_FALSE(copy.styles->value.contains("marker"));
+        doc.styles_mut().latentStyles = "marker";
+        EXPECT_FALSE(copy.styles->latentStyles);
         EXPECT_NE(doc.styles.get(), copy.styles.get());
 
         // A failing lookup changes nothing visible.

@@ -117,7 +117,7 @@ namespace {
         EXPECT_EQ(array3->body[0]->para()->text, "p");
         EXPECT_EQ(array3->lastSection.value.at("gutter"), 1);
         EXPECT_TRUE(array3->parts.contains(1));
-        EXPECT_TRUE(array3->styles->value.contains("styles")); // the rest as in a new document
+        EXPECT_EQ(*array3->styles, StyleSheet::builtin()); // the rest as in a new document
         EXPECT_THAT(
             read_error(R"([[],{},{},{},{},{},[],{},{},[],[],{},{},{},{},[],1])"), HasSubstr("trailing characters"));
     }
@@ -162,7 +162,7 @@ namespace {
             { R"()", "EOF while parsing a value" },
             { R"({"body":[{"kind":"para","text":"","runs":[]}],"parts":{"1":{"kind":"nope","blocks":[]}}})",
                 "unknown variant `nope`" },
-            { R"({"styles":[]})", "expected struct StyleSheet" },
+            { R"({"styles":7})", "expected struct StyleSheet" },
             { R"({"core":{"revision":-1}})", "expected u64" },
         };
         for (auto const& c : cases)

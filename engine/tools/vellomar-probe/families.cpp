@@ -39,6 +39,8 @@ Family const families[] = {
     { "metafile", metafile_main },
     { "math", math_main },
     { "eq", eq_main },
+    { "styles", styles_main },
+    { "numbering", numbering_main },
 };
 
 }

@@ -9,6 +9,7 @@
 //   vellomar-probe picture|region|paper|spin ...                         (geom.cpp)
 //   vellomar-probe dib|metafile ...                                      (metafile.cpp)
 //   vellomar-probe math|eq ...                                           (math.cpp)
+//   vellomar-probe styles|numbering ...                                  (styles.cpp)
 
 #include "para.h"
 
@@ -28,5 +29,7 @@ int number_main(std::vector<std::string> const& args);
 int link_main(std::vector<std::string> const& args);
 int form_main(std::vector<std::string> const& args);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
+int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
+int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

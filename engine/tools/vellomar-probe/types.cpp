@@ -8,6 +8,7 @@
 #include "engine/doc/root/document_json.h"
 #include "engine/doc/section/num_format.h"
 #include "engine/doc/section/section_enums.h"
+#include "engine/doc/styles/style_sheet_json.h"
 
 namespace vellomar::probe {
 
@@ -67,6 +68,17 @@ void register_types(Registry& registry)
     registry.add<doc::MathProps>("MathProps");
     registry.add<doc::BrkBin>("BrkBin");
     registry.add<doc::BrkBinSub>("BrkBinSub");
+    registry.add<doc::StyleSheet>("StyleSheet");
+    registry.add<doc::Style>("Style");
+    registry.add<doc::StyleKind>("StyleKind");
+    registry.add<doc::TableStyleParts>("TableStyleParts");
+    registry.add<doc::TablePart>("TablePart");
+    registry.add<doc::PartFormat>("PartFormat");
+    registry.add<doc::Numbering>("Numbering");
+    registry.add<doc::AbstractNum>("AbstractNum");
+    registry.add<doc::Num>("Num");
+    registry.add<doc::Level>("Level");
+    registry.add<doc::LevelSuffix>("LevelSuffix");
 }
 
 }

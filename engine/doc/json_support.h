@@ -4,6 +4,7 @@
 // helpers for the records whose written form has to stay readable.
 
 #include "engine/base/json/json.h"
+#include "engine/base/try.h"
 #include "engine/doc/box.h"
 #include "engine/doc/json_value.h"
 
@@ -79,10 +80,8 @@ template <>
 struct Codec<doc::JsonValue> {
     static Result<void> read(Source& in, doc::JsonValue& out, Hints = {})
     {
-        auto v = doc::read_any(in);
-        if (!v)
-            return std::unexpected(v.error());
-        out.value = std::move(*v);
+        auto v = TRY(doc::read_any(in));
+        out.value = std::move(v);
         return {};
     }
     template <class Out>

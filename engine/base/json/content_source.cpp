@@ -1,5 +1,7 @@
 #include "engine/base/json/source.h"
 
+#include "engine/base/try.h"
+
 namespace vellomar::json {
 
 Result<Shape> ContentSource::peek()
@@ -87,8 +89,7 @@ Result<void> ContentSource::skip() { return {}; }
 Result<Content> ContentSource::buffer()
 {
     if (m_budget) {
-        if (auto r = charge(content_footprint(*m_next)); !r)
-            return std::unexpected(r.error());
+        TRY(charge(content_footprint(*m_next)));
     }
     return *m_next;
 }

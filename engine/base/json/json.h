@@ -72,6 +72,7 @@
 #include "engine/base/json/tree.h"
 #include "engine/base/json/union.h"
 #include "engine/base/json/writer.h"
+#include "engine/base/try.h"
 
 namespace vellomar::json {
 
@@ -96,8 +97,7 @@ Result<T> from_text(std::string_view text)
     T value {};
     if (auto r = Codec<T>::read(in, value); !r)
         return std::unexpected(in.locate(r.error()));
-    if (auto r = reader.finish(); !r)
-        return std::unexpected(r.error());
+    TRY(reader.finish());
     return value;
 }
 
@@ -106,8 +106,7 @@ Result<T> from_tree(Tree const& tree)
 {
     TreeSource in(tree);
     T value {};
-    if (auto r = Codec<T>::read(in, value); !r)
-        return std::unexpected(r.error());
+    TRY(Codec<T>::read(in, value));
     return value;
 }
 
@@ -116,8 +115,7 @@ Result<T> from_content(Content const& content)
 {
     ContentSource in(content);
     T value {};
-    if (auto r = Codec<T>::read(in, value); !r)
-        return std::unexpected(r.error());
+    TRY(Codec<T>::read(in, value));
     return value;
 }
 

@@ -7,6 +7,7 @@
 // [tag, field...] is read too. A block list is an array of blocks. A map keyed by id is an
 // object whose member names are the ids in decimal, written in ascending order.
 
+#include "engine/base/try.h"
 #include "engine/doc/controls/building_block.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/props/color_json.h"
@@ -72,9 +73,9 @@ template <> struct Codec<doc::Block> {
 template <> struct Codec<doc::BlockPtr> {
     static Result<void> read(Source& in, doc::BlockPtr& out, Hints hints = {})
     {
-        VELLOMAR_JSON_TRY(in.charge(sizeof(doc::Block) + 2 * sizeof(void*)));
+        TRY(in.charge(sizeof(doc::Block) + 2 * sizeof(void*)));
         doc::Block block;
-        VELLOMAR_JSON_TRY(Codec<doc::Block>::read(in, block, hints));
+        TRY(Codec<doc::Block>::read(in, block, hints));
         out = std::make_shared<doc::Block const>(std::move(block));
         return {};
     }
@@ -111,38 +112,32 @@ Result<uint32_t> read_id_key(Source& in, std::string const& name);
 template <class T> struct Codec<std::map<uint32_t, T>> {
     static Result<void> read(Source& in, std::map<uint32_t, T>& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Object)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Object)
             return std::unexpected(in.invalid_type("a map"));
-        VELLOMAR_JSON_TRY(in.begin_object());
+        TRY(in.begin_object());
         std::map<uint32_t, T> items;
         for (;;) {
-            auto key = in.next_key();
+            auto key = TRY(in.next_key());
             if (!key)
-                return std::unexpected(key.error());
-            if (!*key)
                 break;
             uint32_t id = 0;
-            if ((*key)->index) {
-                if (*(*key)->index > UINT32_MAX)
+            if (key->index) {
+                if (*key->index > UINT32_MAX)
                     return std::unexpected(
-                        in.fail(text::invalid_value(found::unsigned_integer(*(*key)->index), "u32")));
-                id = uint32_t(*(*key)->index);
+                        in.fail(text::invalid_value(found::unsigned_integer(*key->index), "u32")));
+                id = uint32_t(*key->index);
             } else {
-                auto parsed = read_id_key(in, (*key)->name);
-                if (!parsed)
-                    return std::unexpected(parsed.error());
-                id = *parsed;
+                auto parsed = TRY(read_id_key(in, key->name));
+                id = parsed;
             }
             // A node of the map: the entry and four words of the tree's links.
-            VELLOMAR_JSON_TRY(in.charge(sizeof(typename std::map<uint32_t, T>::value_type) + 4 * sizeof(void*)));
+            TRY(in.charge(sizeof(typename std::map<uint32_t, T>::value_type) + 4 * sizeof(void*)));
             T value {};
-            VELLOMAR_JSON_TRY(Codec<T>::read(in, value));
+            TRY(Codec<T>::read(in, value));
             items.insert_or_assign(id, std::move(value));
         }
-        VELLOMAR_JSON_TRY(in.end_object());
+        TRY(in.end_object());
         out = std::move(items);
         return {};
     }

@@ -4,6 +4,7 @@
 // JSON object they were read from. That keeps them intact through reading, copying,
 // comparing and writing the document until their area replaces the stand-in in place.
 
+#include "engine/base/try.h"
 #include "engine/doc/json_support.h"
 
 #include <nlohmann/json.hpp>
@@ -33,15 +34,11 @@ namespace vellomar::json {
 template <doc::IsKeptRecord T> struct Codec<T> {
     static Result<void> read(Source& in, T& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Object)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Object)
             return std::unexpected(in.invalid_type(detail::struct_expectation(kept_record_name(&out))));
-        auto v = doc::read_any(in);
-        if (!v)
-            return std::unexpected(v.error());
-        out.value = std::move(*v);
+        auto v = TRY(doc::read_any(in));
+        out.value = std::move(v);
         return {};
     }
     template <class Out> static void write(Out& w, T const& v) { doc::write_any(w, v.value); }

@@ -3,6 +3,7 @@
 
 #include "engine/base/json/json.h"
 #include "engine/base/limits.h"
+#include "engine/base/try.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,7 @@ std::string repeated(std::string_view head, std::string_view item, size_t count,
 template <class T> std::function<Result<void>(std::string_view)> reader()
 {
     return [](std::string_view text) -> Result<void> {
-        auto r = from_text<T>(text);
-        if (!r)
-            return std::unexpected(r.error());
+        auto r = TRY(from_text<T>(text));
         return {};
     };
 }
@@ -138,9 +137,7 @@ TEST(ReadBudget, AcceptsTextsOfTheSameSizeThatBuildLittle)
         { "a few records", repeated("[", "{}", 2'000, "]"), reader<std::vector<Wide>>() },
         { "buffered content", repeated("[", "0", kItems * 2, "]"),
             [](std::string_view text) -> Result<void> {
-                auto r = parse_content(text);
-                if (!r)
-                    return std::unexpected(r.error());
+                auto r = TRY(parse_content(text));
                 return {};
             } },
     };

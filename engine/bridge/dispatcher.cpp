@@ -1,5 +1,6 @@
 #include "engine/bridge/dispatcher.h"
 
+#include "engine/base/limits.h"
 #include "engine/base/log.h"
 #include "engine/bridge/buffers.h"
 #include "engine/bridge/worker_pool.h"
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <fmt/core.h>
 #include <limits>
+#include <new>
 #include <span>
 
 namespace vellomar::bridge {
@@ -162,6 +164,12 @@ std::vector<uint8_t> run_function(FunctionEntry const& entry, CallArgs const& ar
         if (!reply)
             return fault_reply(reply.error());
         return std::move(*reply);
+    } catch (std::bad_alloc const&) {
+        // Running out of memory is the call's error, not a fault of the engine.
+        try {
+            return error_reply(base::limits::kOutOfMemoryText);
+        } catch (...) {
+        }
     } catch (std::exception const& fault) {
         try {
             log()->error("{}::{} failed: {}", entry.module, entry.name, fault.what());
@@ -212,6 +220,12 @@ void call_dispatcher(
             else
                 post(port, reply);
         });
+    } catch (std::bad_alloc const&) {
+        try {
+            post(port, error_reply(base::limits::kOutOfMemoryText));
+        } catch (...) {
+            post_fixed_fault(port);
+        }
     } catch (std::exception const& fault) {
         try {
             post(port, fault_reply(fault.what()));

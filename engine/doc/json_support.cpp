@@ -33,22 +33,24 @@ json::Result<nlohmann::json> read_any(json::Source& in)
     }
     case json::Shape::String: {
         auto s = TRY(in.read_string());
+        TRY(in.charge(sizeof(std::string)));
         return nlohmann::json(std::move(s));
     }
     case json::Shape::Array: {
         TRY(in.begin_array());
         TRY(in.charge(sizeof(nlohmann::json::array_t)));
         auto out = nlohmann::json::array();
+        auto& items = out.get_ref<nlohmann::json::array_t&>();
         size_t taken = 0;
         for (;;) {
             auto more = TRY(in.next_element());
             if (!more)
                 break;
-            TRY(in.charge(sizeof(nlohmann::json)));
+            TRY(in.charge(json::growth_bytes(items.size(), items.capacity(), sizeof(nlohmann::json))));
             auto item = read_any(in);
             if (!item)
                 return item;
-            out.push_back(std::move(*item));
+            items.push_back(std::move(*item));
             ++taken;
         }
         TRY(in.end_array(taken));

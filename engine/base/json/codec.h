@@ -212,7 +212,7 @@ struct Codec<std::vector<T>> {
             auto more = TRY(in.next_element());
             if (!more)
                 break;
-            TRY(in.charge(sizeof(T)));
+            TRY(in.charge(growth_bytes(items.size(), items.capacity(), sizeof(T))));
             T item {};
             TRY(Codec<T>::read(in, item, hints));
             items.push_back(std::move(item));

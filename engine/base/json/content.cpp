@@ -64,7 +64,7 @@ Result<Content> read_content(TextReader& reader)
             auto more = TRY(reader.next_in_array(first));
             if (!more)
                 break;
-            TRY(reader.charge(sizeof(Content)));
+            TRY(reader.charge(growth_bytes(out.seq.size(), out.seq.capacity(), sizeof(Content))));
             auto item = read_content(reader);
             if (!item)
                 return item;
@@ -81,7 +81,7 @@ Result<Content> read_content(TextReader& reader)
             auto more = TRY(reader.next_in_object(first));
             if (!more)
                 break;
-            TRY(reader.charge(sizeof(Content::Entry)));
+            TRY(reader.charge(growth_bytes(out.map.size(), out.map.capacity(), sizeof(Content::Entry))));
             auto key = TRY(reader.parse_string());
             TRY(reader.parse_colon());
             auto value = read_content(reader);

@@ -6,6 +6,13 @@
 
 namespace vellomar::json {
 
+namespace {
+
+    // An object member of a value tree: the key and value in a node of the tree's ordered map.
+    constexpr uint64_t kTreeMemberBytes = sizeof(Tree::object_t::value_type) + 4 * sizeof(void*);
+
+}
+
 Result<Tree> read_tree(TextReader& reader)
 {
     int c = reader.peek();
@@ -20,20 +27,24 @@ Result<Tree> read_tree(TextReader& reader)
         return Tree(c == 't');
     case '"': {
         auto s = TRY(reader.parse_string());
+        TRY(reader.charge(sizeof(std::string)));
         return Tree(std::move(s));
     }
     case '[': {
         TRY(reader.enter());
         reader.eat();
+        TRY(reader.charge(sizeof(Tree::array_t)));
         Tree out = Tree::array();
+        auto& items = out.get_ref<Tree::array_t&>();
         for (bool first = true;; first = false) {
             auto more = TRY(reader.next_in_array(first));
             if (!more)
                 break;
+            TRY(reader.charge(growth_bytes(items.size(), items.capacity(), sizeof(Tree))));
             auto item = read_tree(reader);
             if (!item)
                 return item;
-            out.push_back(std::move(*item));
+            items.push_back(std::move(*item));
         }
         TRY(reader.close_array());
         return out;
@@ -41,11 +52,13 @@ Result<Tree> read_tree(TextReader& reader)
     case '{': {
         TRY(reader.enter());
         reader.eat();
+        TRY(reader.charge(sizeof(Tree::object_t)));
         Tree out = Tree::object();
         for (bool first = true;; first = false) {
             auto more = TRY(reader.next_in_object(first));
             if (!more)
                 break;
+            TRY(reader.charge(kTreeMemberBytes));
             auto key = TRY(reader.parse_string());
             TRY(reader.parse_colon());
             auto value = read_tree(reader);

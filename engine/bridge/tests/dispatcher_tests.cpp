@@ -1,3 +1,4 @@
+#include "engine/base/limits.h"
 #include "engine/bridge/buffers.h"
 #include "engine/bridge/dispatcher.h"
 #include "engine/bridge/fingerprint.h"
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <gmock/gmock.h>
 #include <latch>
+#include <new>
 #include <pthread.h>
 #include <stdexcept>
 #include <thread>
@@ -49,6 +51,8 @@ protected:
                     throw std::runtime_error("broken on purpose");
                 if (args.u32(0) == 2)
                     throw 42; // not an exception class: carries no message
+                if (args.u32(0) == 3)
+                    throw std::bad_alloc();
                 return WireResult();
             } });
         register_function({ kWrongResultId, "test", "wrong_result", {}, ResultType::U64,
@@ -206,6 +210,12 @@ TEST_F(Dispatcher, ThrowingCallsBecomeFaultRepliesAndLaterCallsWork)
     ASSERT_TRUE(thrown);
     EXPECT_EQ(text_reply(*thrown).code, kReplyFault);
     EXPECT_EQ(text_reply(*thrown).text, "broken on purpose");
+
+    // Running out of memory is an error of the call, with the engine's text.
+    auto out_of_memory = call_and_wait(kThrowId, u32_args(3));
+    ASSERT_TRUE(out_of_memory);
+    EXPECT_EQ(text_reply(*out_of_memory).code, kReplyError);
+    EXPECT_EQ(text_reply(*out_of_memory).text, vellomar::base::limits::kOutOfMemoryText);
 
     auto anonymous = call_and_wait(kThrowId, u32_args(2));
     ASSERT_TRUE(anonymous);

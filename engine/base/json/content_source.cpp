@@ -88,7 +88,7 @@ Result<void> ContentSource::skip() { return {}; }
 // A union inside buffered content buffers its value again: the copy counts like the first.
 Result<Content> ContentSource::buffer()
 {
-    if (m_budget) {
+    if (has_budget()) {
         TRY(charge(content_footprint(*m_next)));
     }
     return *m_next;

@@ -90,10 +90,11 @@ void write(Out& out, T const& value)
 
 // One complete JSON text; only white space may follow the value.
 template <class T>
-Result<T> from_text(std::string_view text)
+Result<T> from_text(std::string_view text, ReadLimits const& limits = {})
 {
     TextReader reader(text);
     TextSource in(reader);
+    in.read_state().block_limit = limits.blocks;
     T value {};
     if (auto r = Codec<T>::read(in, value); !r)
         return std::unexpected(in.locate(r.error()));

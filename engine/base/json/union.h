@@ -105,7 +105,7 @@ Result<void> read_union(Source& in, Table const& table, V& out, std::index_seque
         return std::unexpected(in.locate(i.error()));
     Result<void> r;
     ContentSource inner(content);
-    inner.share_budget(in);
+    inner.share_read(in);
     (
         [&] {
             if (*i != I)

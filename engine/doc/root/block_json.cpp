@@ -5,35 +5,6 @@
 #include <charconv>
 #include <fmt/format.h>
 
-namespace vellomar::doc {
-
-namespace {
-    thread_local BlockReadBudget* t_budget = nullptr;
-}
-
-BlockReadBudget::BlockReadBudget(uint64_t limit)
-    : m_limit(limit)
-    , m_outer(t_budget)
-{
-    t_budget = this;
-}
-
-BlockReadBudget::~BlockReadBudget() { t_budget = m_outer; }
-
-bool BlockReadBudget::take()
-{
-    if (!t_budget)
-        return true;
-    if (t_budget->m_used >= t_budget->m_limit)
-        return false;
-    ++t_budget->m_used;
-    return true;
-}
-
-BlockReadBudget const* BlockReadBudget::current() { return t_budget; }
-
-}
-
 namespace vellomar::json {
 
 namespace {
@@ -47,7 +18,7 @@ namespace {
         explicit ResumedObject(Source& inner)
             : m_in(inner)
         {
-            share_budget(inner);
+            share_read(inner);
         }
 
         Result<Shape> peek() override
@@ -128,7 +99,7 @@ namespace {
     Result<void> read_buffered_alternative(Source& in, size_t index, Content const& rest, doc::Block& out)
     {
         ContentSource inner(rest);
-        inner.share_budget(in);
+        inner.share_read(in);
         if (auto r = read_alternative(inner, index, out); !r)
             return std::unexpected(in.locate(r.error()));
         return {};
@@ -199,9 +170,13 @@ namespace {
 Result<void> Codec<doc::Block>::read(Source& in, doc::Block& out, Hints)
 {
     auto shape = TRY(in.peek());
-    if (!doc::BlockReadBudget::take())
-        return std::unexpected(in.fail(fmt::format("invalid length: more than {} blocks, expected a smaller document",
-            doc::BlockReadBudget::current()->limit())));
+    // The document reader limits the blocks of its read, so that a small text cannot make
+    // millions of blocks (each costs far more memory than its shortest spelling).
+    auto& state = in.read_state();
+    if (state.blocks >= state.block_limit)
+        return std::unexpected(
+            in.fail(fmt::format("invalid length: more than {} blocks, expected a smaller document", state.block_limit)));
+    ++state.blocks;
     if (shape == Shape::Object)
         return read_object_block(in, out);
     if (shape == Shape::Array)

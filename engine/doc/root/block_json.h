@@ -35,29 +35,6 @@ inline constexpr auto part_kind_json = json::enumeration<PartKind>("PartKind",
     json::spelling(PartKind::Comment, "comment"), json::spelling(PartKind::TextBox, "textBox"));
 constexpr auto const& json_enum(PartKind const*) { return part_kind_json; }
 
-// While a scope is open on a thread, every block read on that thread counts against a
-// budget, and a read that would pass it fails. The document reader opens one, so that a
-// small text cannot make a read build millions of blocks (each block costs far more memory
-// than its shortest JSON spelling).
-class BlockReadBudget {
-public:
-    explicit BlockReadBudget(uint64_t limit);
-    ~BlockReadBudget();
-    BlockReadBudget(BlockReadBudget const&) = delete;
-    BlockReadBudget& operator=(BlockReadBudget const&) = delete;
-
-    // Counts one block read on this thread; false when the open budget is spent.
-    static bool take();
-    // The budget open on this thread, if any.
-    static BlockReadBudget const* current();
-    uint64_t limit() const { return m_limit; }
-
-private:
-    uint64_t m_limit;
-    uint64_t m_used = 0;
-    BlockReadBudget* m_outer;
-};
-
 // The tag values of the block union, in the order of Block's alternatives.
 inline constexpr std::array<std::string_view, 2> kBlockTags { "para", "table" };
 

@@ -2,8 +2,8 @@
 
 #include "engine/base/limits.h"
 #include "engine/base/log.h"
+#include "engine/base/worker_pool.h"
 #include "engine/bridge/buffers.h"
-#include "engine/bridge/worker_pool.h"
 
 #include <atomic>
 #include <fmt/core.h>
@@ -213,7 +213,7 @@ void call_dispatcher(
         bytes_free(owned.bytes, owned.length);
         owned.bytes = nullptr;
 
-        WorkerPool::shared().submit([entry = std::move(entry), args = CallArgs(std::move(*values)), port] {
+        base::WorkerPool::shared().submit([entry = std::move(entry), args = CallArgs(std::move(*values)), port] {
             auto reply = run_function(*entry, args);
             if (reply.empty())
                 post_fixed_fault(port);
@@ -250,10 +250,10 @@ std::vector<uint8_t> call_sync(int32_t function_id, uint8_t* buffer, int32_t buf
 
 bool shutdown(std::chrono::milliseconds timeout) noexcept
 {
-    if (!WorkerPool::exists())
+    if (!base::WorkerPool::exists())
         return true;
     try {
-        return WorkerPool::shared().drain(timeout);
+        return base::WorkerPool::shared().drain(timeout);
     } catch (...) {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "engine/base/limits.h"
+#include "engine/base/worker_pool.h"
 #include "engine/bridge/buffers.h"
 #include "engine/bridge/dispatcher.h"
 #include "engine/bridge/fingerprint.h"
 #include "engine/bridge/functions.h"
 #include "engine/bridge/tests/reply_collector.h"
-#include "engine/bridge/worker_pool.h"
 
 #include <atomic>
 #include <gmock/gmock.h>
@@ -224,7 +224,7 @@ TEST_F(Dispatcher, ThrowingCallsBecomeFaultRepliesAndLaterCallsWork)
 
     // Every worker still serves: more calls than threads all succeed.
     auto& collector = ReplyCollector::instance();
-    auto const count = static_cast<int64_t>(2 * WorkerPool::shared().thread_count());
+    auto const count = static_cast<int64_t>(2 * vellomar::base::WorkerPool::shared().thread_count());
     int64_t const first = collector.new_ports(count);
     for (int64_t port = first; port < first + count; ++port)
         post_call(kThrowId, port, u32_args(0));
@@ -289,7 +289,7 @@ TEST_F(Dispatcher, CallsRunInParallelOnLargeStacks)
                            pthread_attr_getstacksize(&attributes, &stack);
                            pthread_attr_destroy(&attributes);
                            return WireResult(std::string(met ? "met" : "alone") + " "
-                               + (stack >= WorkerPool::kStackBytes ? "large" : "small"));
+                               + (stack >= vellomar::base::WorkerPool::kStackBytes ? "large" : "small"));
                        } });
     auto& collector = ReplyCollector::instance();
     int64_t const first = collector.new_ports(2);

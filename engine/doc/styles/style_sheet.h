@@ -3,7 +3,7 @@
 // of a document and copied before a change (copy on write). Their own model comes with the
 // styles-and-numbering area; here they are kept as the JSON objects they were read from.
 
-#include "engine/doc/root/kept_record.h"
+#include "engine/doc/kept_record.h"
 
 namespace vellomar::doc {
 

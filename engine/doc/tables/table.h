@@ -5,7 +5,7 @@
 // content controls) is modelled here because the document's navigation walks it.
 
 #include "engine/doc/controls/control_wrap.h"
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 // definitions, settings, comments, revisions, bibliography sources) are held here as the
 // JSON object they were read from. That keeps them intact through reading, copying,
 // comparing and writing the document until their area replaces the stand-in in place.
+// JsonValue does the same for a member that may be any JSON value, not only an object.
 
 #include "engine/base/try.h"
 #include "engine/doc/json_support.h"
@@ -11,6 +12,13 @@
 #include <string_view>
 
 namespace vellomar::doc {
+
+// Any JSON value kept as it was read (null when absent). Unlike a kept record it is not
+// required to be an object, and it has no name of its own in errors.
+struct JsonValue {
+    nlohmann::json value;
+    bool operator==(JsonValue const&) const = default;
+};
 
 // A type opts in by deriving from KeptRecord and naming itself in kept_record_name().
 struct KeptRecord {
@@ -42,6 +50,17 @@ template <doc::IsKeptRecord T> struct Codec<T> {
         return {};
     }
     template <class Out> static void write(Out& w, T const& v) { doc::write_any(w, v.value); }
+};
+
+template <>
+struct Codec<doc::JsonValue> {
+    static Result<void> read(Source& in, doc::JsonValue& out, Hints = {})
+    {
+        out.value = TRY(doc::read_any(in));
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, doc::JsonValue const& v) { doc::write_any(w, v.value); }
 };
 
 }

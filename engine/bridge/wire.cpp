@@ -258,10 +258,8 @@ std::expected<void, WireError> WireWriter::text_list(std::span<std::string const
         return std::unexpected(WireError { WireErrorKind::TooLong, m_bytes.size() });
     auto const n = static_cast<int32_t>(values.size());
     raw(&n, sizeof n);
-    for (auto const& value : values) {
-        if (auto written = text(value); !written)
-            return written;
-    }
+    for (auto const& value : values)
+        TRY(text(value));
     return {};
 }
 

@@ -397,36 +397,30 @@ Result<void> TextReader::skip_value()
     case 'f': return parse_literal("false");
     case '"': return skip_string();
     case '[': {
-        if (auto r = enter(); !r)
-            return r;
+        TRY(enter());
         eat();
         for (bool first = true;; first = false) {
             auto more = TRY(next_in_array(first));
             if (!more)
                 return close_array();
-            if (auto r = skip_value(); !r)
-                return r;
+            TRY(skip_value());
         }
     }
     case '{': {
-        if (auto r = enter(); !r)
-            return r;
+        TRY(enter());
         eat();
         for (bool first = true;; first = false) {
             auto more = TRY(next_in_object(first));
             if (!more)
                 return close_object();
-            if (auto r = skip_string(); !r)
-                return r;
-            if (auto r = parse_colon(); !r)
-                return r;
-            if (auto r = skip_value(); !r)
-                return r;
+            TRY(skip_string());
+            TRY(parse_colon());
+            TRY(skip_value());
         }
     }
     default:
         if (c == '-' || is_digit(c)) {
-            auto n = TRY(parse_number());
+            TRY(parse_number());
             return {};
         }
         return std::unexpected(error_at_peek("expected value"));

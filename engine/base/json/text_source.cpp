@@ -116,8 +116,7 @@ Result<void> TextSource::begin_array()
 {
     TRY_START();
     m_reader.peek();
-    if (auto r = m_reader.enter(); !r)
-        return r;
+    TRY(m_reader.enter());
     m_reader.eat();
     m_first.push_back(true);
     return {};
@@ -140,8 +139,7 @@ Result<void> TextSource::begin_object()
 {
     TRY_START();
     m_reader.peek();
-    if (auto r = m_reader.enter(); !r)
-        return r;
+    TRY(m_reader.enter());
     m_reader.eat();
     m_first.push_back(true);
     return {};

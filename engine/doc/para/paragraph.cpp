@@ -90,8 +90,7 @@ std::expected<void, DocError> Paragraph::check(uint64_t at) const
 
 std::expected<void, DocError> Paragraph::check_pair(uint64_t lo, uint64_t hi) const
 {
-    if (auto ok = check(lo); !ok)
-        return ok;
+    TRY(check(lo));
     return check(hi);
 }
 
@@ -130,8 +129,7 @@ std::expected<uint64_t, DocError> Paragraph::insert_text(uint64_t at, std::strin
 
 std::expected<void, DocError> Paragraph::insert_object(uint64_t at, InlineObject object, CharProps const& props)
 {
-    if (auto ok = check(at); !ok)
-        return ok;
+    TRY(check(at));
     size_t const index = std::min(placeholders_before(at), objects.size());
     snap_runs();
     text.insert(at, kObjectPlaceholder);
@@ -165,8 +163,7 @@ void Paragraph::insert_run(uint64_t at, uint64_t len, CharProps props)
 std::expected<void, DocError> Paragraph::delete_range(uint64_t a, uint64_t b)
 {
     uint64_t const lo = std::min(a, b), hi = std::max(a, b);
-    if (auto ok = check_pair(lo, hi); !ok)
-        return ok;
+    TRY(check_pair(lo, hi));
     if (lo == hi)
         return {};
     snap_runs();
@@ -220,8 +217,7 @@ std::expected<void, DocError> Paragraph::delete_except(uint64_t a, uint64_t b, s
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
         if (it->start == it->end)
             continue;
-        if (auto ok = delete_range(it->start, it->end); !ok)
-            return ok;
+        TRY(delete_range(it->start, it->end));
     }
     return {};
 }
@@ -229,8 +225,7 @@ std::expected<void, DocError> Paragraph::delete_except(uint64_t a, uint64_t b, s
 std::expected<void, DocError> Paragraph::format(uint64_t a, uint64_t b, std::function<void(CharProps&)> const& edit)
 {
     uint64_t const lo = std::min(a, b), hi = std::max(a, b);
-    if (auto ok = check_pair(lo, hi); !ok)
-        return ok;
+    TRY(check_pair(lo, hi));
     if (lo == hi)
         return {};
     snap_runs();

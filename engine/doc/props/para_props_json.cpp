@@ -94,16 +94,10 @@ Result<void> read_object(Source& in, doc::LineSpacing& out)
 Result<void> read_array(Source& in, doc::LineSpacing& out)
 {
     TRY(in.begin_array());
-    auto more = in.next_element();
-    if (!more)
-        return std::unexpected(more.error());
-    if (!*more)
+    if (!TRY(in.next_element()))
         return std::unexpected(in.fail(text::invalid_length(0, kExpected)));
     auto rule = TRY(read_rule_element(in));
-    more = in.next_element();
-    if (!more)
-        return std::unexpected(more.error());
-    if (!*more)
+    if (!TRY(in.next_element()))
         return std::unexpected(in.fail(text::invalid_length(1, kExpected)));
     float value = 0;
     TRY(Codec<float>::read(in, value));

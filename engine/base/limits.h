@@ -20,6 +20,17 @@ inline constexpr int kJsonMaxDepth = 127;
 // bytes of memory per byte of text). Reading stops with "memory limit exceeded".
 inline constexpr uint64_t kJsonReadBytesPerTextByte = 64;
 inline constexpr uint64_t kJsonReadBytesFloor = uint64_t(1) << 20;
+// JSON: and never more than this, whatever the size of the text. The ratio alone would let
+// a text near the 1 GiB input cap ask for 64 GiB, far more than any machine has.
+inline constexpr uint64_t kJsonReadBytesCeiling = uint64_t(4) << 30;
+
+// Input quoted in an error text (a string of the wrong type, an unknown name) is cut to
+// this many bytes, followed by its whole length.
+inline constexpr size_t kErrorQuoteBytes = 64;
+
+// The error text of an allocation that failed. Every edge of the engine (bridge calls,
+// developer programs) reports running out of memory with it instead of ending the process.
+inline constexpr char const* kOutOfMemoryText = "memory limit exceeded: the memory this needs could not be allocated";
 
 // Walks over a story descend at most this many table levels.
 inline constexpr int kWalkTableDepth = 16;

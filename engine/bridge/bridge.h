@@ -4,7 +4,6 @@
 //   wire.h             the byte forms of arguments and results
 //   functions.h        the numbered function table and register_function
 //   dispatcher.h       one call: decode, queue, run, reply
-//   worker_pool.h      the process-wide worker pool
 //   buffers.h          the shared byte vectors
 //   fingerprint.h      the interface fingerprint
 
@@ -13,4 +12,3 @@
 #include "engine/bridge/fingerprint.h"
 #include "engine/bridge/functions.h"
 #include "engine/bridge/wire.h"
-#include "engine/bridge/worker_pool.h"

@@ -1,12 +1,14 @@
 #include "engine/bridge/dispatcher.h"
 
+#include "engine/base/limits.h"
 #include "engine/base/log.h"
+#include "engine/base/worker_pool.h"
 #include "engine/bridge/buffers.h"
-#include "engine/bridge/worker_pool.h"
 
 #include <atomic>
 #include <fmt/core.h>
 #include <limits>
+#include <new>
 #include <span>
 
 namespace vellomar::bridge {
@@ -162,6 +164,12 @@ std::vector<uint8_t> run_function(FunctionEntry const& entry, CallArgs const& ar
         if (!reply)
             return fault_reply(reply.error());
         return std::move(*reply);
+    } catch (std::bad_alloc const&) {
+        // Running out of memory is the call's error, not a fault of the engine.
+        try {
+            return error_reply(base::limits::kOutOfMemoryText);
+        } catch (...) {
+        }
     } catch (std::exception const& fault) {
         try {
             log()->error("{}::{} failed: {}", entry.module, entry.name, fault.what());
@@ -205,13 +213,19 @@ void call_dispatcher(
         bytes_free(owned.bytes, owned.length);
         owned.bytes = nullptr;
 
-        WorkerPool::shared().submit([entry = std::move(entry), args = CallArgs(std::move(*values)), port] {
+        base::WorkerPool::shared().submit([entry = std::move(entry), args = CallArgs(std::move(*values)), port] {
             auto reply = run_function(*entry, args);
             if (reply.empty())
                 post_fixed_fault(port);
             else
                 post(port, reply);
         });
+    } catch (std::bad_alloc const&) {
+        try {
+            post(port, error_reply(base::limits::kOutOfMemoryText));
+        } catch (...) {
+            post_fixed_fault(port);
+        }
     } catch (std::exception const& fault) {
         try {
             post(port, fault_reply(fault.what()));
@@ -236,10 +250,10 @@ std::vector<uint8_t> call_sync(int32_t function_id, uint8_t* buffer, int32_t buf
 
 bool shutdown(std::chrono::milliseconds timeout) noexcept
 {
-    if (!WorkerPool::exists())
+    if (!base::WorkerPool::exists())
         return true;
     try {
-        return WorkerPool::shared().drain(timeout);
+        return base::WorkerPool::shared().drain(timeout);
     } catch (...) {
         return false;
     }

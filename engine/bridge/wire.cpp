@@ -1,5 +1,7 @@
 #include "engine/bridge/wire.h"
 
+#include "engine/base/try.h"
+
 #include <cstring>
 #include <fmt/core.h>
 #include <limits>
@@ -69,61 +71,49 @@ std::expected<std::span<uint8_t const>, WireError> WireReader::take(size_t count
 
 std::expected<int32_t, WireError> WireReader::count()
 {
-    auto raw = take(sizeof(int32_t));
-    if (!raw)
-        return std::unexpected(raw.error());
+    auto raw = TRY(take(sizeof(int32_t)));
     int32_t value;
-    std::memcpy(&value, raw->data(), sizeof value);
+    std::memcpy(&value, raw.data(), sizeof value);
     return value;
 }
 
 std::expected<uint64_t, WireError> WireReader::u64()
 {
-    auto raw = take(sizeof(uint64_t));
-    if (!raw)
-        return std::unexpected(raw.error());
+    auto raw = TRY(take(sizeof(uint64_t)));
     uint64_t value;
-    std::memcpy(&value, raw->data(), sizeof value);
+    std::memcpy(&value, raw.data(), sizeof value);
     return value;
 }
 
 std::expected<uint32_t, WireError> WireReader::u32()
 {
-    auto raw = take(sizeof(uint32_t));
-    if (!raw)
-        return std::unexpected(raw.error());
+    auto raw = TRY(take(sizeof(uint32_t)));
     uint32_t value;
-    std::memcpy(&value, raw->data(), sizeof value);
+    std::memcpy(&value, raw.data(), sizeof value);
     return value;
 }
 
 std::expected<float, WireError> WireReader::f32()
 {
-    auto raw = take(sizeof(float));
-    if (!raw)
-        return std::unexpected(raw.error());
+    auto raw = TRY(take(sizeof(float)));
     float value;
-    std::memcpy(&value, raw->data(), sizeof value);
+    std::memcpy(&value, raw.data(), sizeof value);
     return value;
 }
 
 std::expected<bool, WireError> WireReader::boolean()
 {
-    auto raw = take(1);
-    if (!raw)
-        return std::unexpected(raw.error());
-    return (*raw)[0] != 0;
+    auto raw = TRY(take(1));
+    return (raw)[0] != 0;
 }
 
 std::expected<std::string, WireError> WireReader::text()
 {
     size_t const start = m_offset;
-    auto n = count();
-    if (!n)
-        return std::unexpected(n.error());
-    if (*n <= 0)
+    auto n = TRY(count());
+    if (n <= 0)
         return std::string();
-    auto raw = take(static_cast<size_t>(*n));
+    auto raw = take(static_cast<size_t>(n));
     if (!raw) {
         m_offset = start;
         return std::unexpected(WireError { WireErrorKind::PastEnd, start });
@@ -139,12 +129,10 @@ std::expected<std::string, WireError> WireReader::text()
 std::expected<std::vector<uint8_t>, WireError> WireReader::bytes()
 {
     size_t const start = m_offset;
-    auto n = count();
-    if (!n)
-        return std::unexpected(n.error());
-    if (*n <= 0)
+    auto n = TRY(count());
+    if (n <= 0)
         return std::vector<uint8_t>();
-    auto raw = take(static_cast<size_t>(*n));
+    auto raw = take(static_cast<size_t>(n));
     if (!raw) {
         m_offset = start;
         return std::unexpected(WireError { WireErrorKind::PastEnd, start });
@@ -155,10 +143,8 @@ std::expected<std::vector<uint8_t>, WireError> WireReader::bytes()
 std::expected<std::optional<std::string>, WireError> WireReader::optional_text()
 {
     size_t const start = m_offset;
-    auto present = boolean();
+    auto present = TRY(boolean());
     if (!present)
-        return std::unexpected(present.error());
-    if (!*present)
         return std::optional<std::string>();
     auto value = text();
     if (!value) {
@@ -171,11 +157,9 @@ std::expected<std::optional<std::string>, WireError> WireReader::optional_text()
 std::expected<std::vector<std::string>, WireError> WireReader::text_list()
 {
     size_t const start = m_offset;
-    auto n = count();
-    if (!n)
-        return std::unexpected(n.error());
+    auto n = TRY(count());
     std::vector<std::string> values;
-    for (int32_t i = 0; i < *n; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
         // Every element needs at least its 4-byte count, so a huge element count in a
         // short buffer fails here before anything large is reserved.
         auto value = text();
@@ -223,10 +207,8 @@ std::expected<std::vector<WireValue>, WireError> decode_values(
     std::vector<WireValue> values;
     values.reserve(types.size());
     for (auto type : types) {
-        auto value = reader.value(type);
-        if (!value)
-            return std::unexpected(value.error());
-        values.push_back(std::move(*value));
+        auto value = TRY(reader.value(type));
+        values.push_back(std::move(value));
     }
     if (reader.remaining() != 0)
         return std::unexpected(WireError { WireErrorKind::TrailingBytes, reader.consumed() });
@@ -276,10 +258,8 @@ std::expected<void, WireError> WireWriter::text_list(std::span<std::string const
         return std::unexpected(WireError { WireErrorKind::TooLong, m_bytes.size() });
     auto const n = static_cast<int32_t>(values.size());
     raw(&n, sizeof n);
-    for (auto const& value : values) {
-        if (auto written = text(value); !written)
-            return written;
-    }
+    for (auto const& value : values)
+        TRY(text(value));
     return {};
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // JSON support shared by the document model's records: owned boxes read and written like
-// optional values, kept JSON values for records whose own model lives elsewhere, and
-// helpers for the records whose written form has to stay readable.
+// optional values, any JSON value read into a value tree and written back, and helpers for
+// the records whose written form has to stay readable.
 
 #include "engine/base/json/json.h"
 #include "engine/doc/box.h"
-#include "engine/doc/json_value.h"
 
 #include <cfloat>
 #include <cmath>
@@ -70,23 +69,5 @@ inline float finite_for_writing(float v)
         return v > 0 ? FLT_MAX : -FLT_MAX;
     return v;
 }
-
-}
-
-namespace vellomar::json {
-
-template <>
-struct Codec<doc::JsonValue> {
-    static Result<void> read(Source& in, doc::JsonValue& out, Hints = {})
-    {
-        auto v = doc::read_any(in);
-        if (!v)
-            return std::unexpected(v.error());
-        out.value = std::move(*v);
-        return {};
-    }
-    template <class Out>
-    static void write(Out& w, doc::JsonValue const& v) { doc::write_any(w, v.value); }
-};
 
 }

@@ -1,5 +1,7 @@
 #include "engine/doc/pos.h"
 
+#include "engine/base/try.h"
+
 #include <fmt/core.h>
 
 namespace vellomar::doc {
@@ -89,25 +91,21 @@ namespace vellomar::json {
 Result<void> Codec<doc::StoryRef>::read(Source& in, doc::StoryRef& out, Hints)
 {
     static constexpr std::array<std::string_view, 2> names { "body", "part" };
-    auto head = in.begin_variant();
-    if (!head)
-        return std::unexpected(head.error());
-    auto i = detail::variant_index(in, names, head->name);
-    if (!i)
-        return std::unexpected(i.error());
-    if (*i == 0) {
-        if (head->has_value) {
-            VELLOMAR_JSON_TRY(detail::read_unit(in));
-            VELLOMAR_JSON_TRY(in.end_variant());
+    auto head = TRY(in.begin_variant());
+    auto i = TRY(detail::variant_index(in, names, head.name));
+    if (i == 0) {
+        if (head.has_value) {
+            TRY(detail::read_unit(in));
+            TRY(in.end_variant());
         }
         out = doc::StoryRef::body();
         return {};
     }
-    if (!head->has_value)
+    if (!head.has_value)
         return std::unexpected(in.fail(text::invalid_type(found::unit_variant(), "newtype variant")));
     uint32_t id = 0;
-    VELLOMAR_JSON_TRY(Codec<uint32_t>::read(in, id));
-    VELLOMAR_JSON_TRY(in.end_variant());
+    TRY(Codec<uint32_t>::read(in, id));
+    TRY(in.end_variant());
     out = doc::StoryRef::part(id);
     return {};
 }

@@ -7,6 +7,7 @@
 // an irregular form may specialise Codec itself.
 
 #include "engine/base/json/source.h"
+#include "engine/base/try.h"
 
 #include <cfloat>
 #include <cmath>
@@ -42,25 +43,15 @@ constexpr std::string_view number_name()
         return sizeof(T) == 1 ? "u8" : sizeof(T) == 2 ? "u16" : sizeof(T) == 4 ? "u32" : "u64";
 }
 
-#define VELLOMAR_JSON_TRY(expr)               \
-    do {                                      \
-        if (auto _r = (expr); !_r)            \
-            return std::unexpected(_r.error()); \
-    } while (0)
-
 template <>
 struct Codec<bool> {
     static Result<void> read(Source& in, bool& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Bool)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Bool)
             return std::unexpected(in.invalid_type("a boolean"));
-        auto v = in.read_bool();
-        if (!v)
-            return std::unexpected(v.error());
-        out = *v;
+        auto v = TRY(in.read_bool());
+        out = v;
         return {};
     }
     template <class Out>
@@ -72,32 +63,28 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static Result<void> read(Source& in, T& out, Hints hints = {})
     {
         std::string_view name = hints.number_name.empty() ? number_name<T>() : hints.number_name;
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Number)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Number)
             return std::unexpected(in.invalid_type(name));
-        auto n = in.read_number();
-        if (!n)
-            return std::unexpected(n.error());
-        switch (n->kind) {
+        auto n = TRY(in.read_number());
+        switch (n.kind) {
         case Number::Kind::Unsigned:
-            if (n->u > uint64_t(std::numeric_limits<T>::max()))
-                return std::unexpected(in.fail(text::invalid_value(n->describe(), name)));
-            out = T(n->u);
+            if (n.u > uint64_t(std::numeric_limits<T>::max()))
+                return std::unexpected(in.fail(text::invalid_value(n.describe(), name)));
+            out = T(n.u);
             return {};
         case Number::Kind::Signed:
             if constexpr (std::is_unsigned_v<T>) {
-                return std::unexpected(in.fail(text::invalid_value(n->describe(), name)));
+                return std::unexpected(in.fail(text::invalid_value(n.describe(), name)));
             } else {
-                if (n->i < int64_t(std::numeric_limits<T>::min()))
-                    return std::unexpected(in.fail(text::invalid_value(n->describe(), name)));
-                out = T(n->i);
+                if (n.i < int64_t(std::numeric_limits<T>::min()))
+                    return std::unexpected(in.fail(text::invalid_value(n.describe(), name)));
+                out = T(n.i);
                 return {};
             }
         case Number::Kind::Float: break;
         }
-        return std::unexpected(in.fail(text::invalid_type(n->describe(), name)));
+        return std::unexpected(in.fail(text::invalid_type(n.describe(), name)));
     }
     template <class Out>
     static void write(Out& w, T v)
@@ -116,25 +103,21 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Result<void> read(Source& in, T& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Number)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Number)
             return std::unexpected(in.invalid_type(number_name<T>()));
-        auto n = in.read_number();
-        if (!n)
-            return std::unexpected(n.error());
-        switch (n->kind) {
-        case Number::Kind::Unsigned: out = T(n->u); return {};
-        case Number::Kind::Signed: out = T(n->i); return {};
+        auto n = TRY(in.read_number());
+        switch (n.kind) {
+        case Number::Kind::Unsigned: out = T(n.u); return {};
+        case Number::Kind::Signed: out = T(n.i); return {};
         case Number::Kind::Float: {
-            T v = T(n->f);
+            T v = T(n.f);
             if constexpr (std::is_same_v<T, float>) {
-                if (n->has_f32)
-                    v = n->f32;
+                if (n.has_f32)
+                    v = n.f32;
             }
             if (!std::isfinite(v))
-                return std::unexpected(in.fail(text::invalid_value(n->describe(), number_name<T>())));
+                return std::unexpected(in.fail(text::invalid_value(n.describe(), number_name<T>())));
             out = v;
             return {};
         }
@@ -155,15 +138,11 @@ template <>
 struct Codec<std::string> {
     static Result<void> read(Source& in, std::string& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::String)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::String)
             return std::unexpected(in.invalid_type("a string"));
-        auto v = in.read_string();
-        if (!v)
-            return std::unexpected(v.error());
-        out = std::move(*v);
+        auto v = TRY(in.read_string());
+        out = std::move(v);
         return {};
     }
     template <class Out>
@@ -180,23 +159,21 @@ template <class Holder, class T, bool HeldApart>
 struct NullableCodec {
     static Result<void> read(Source& in, Holder& out, Hints hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape == Shape::Null) {
-            VELLOMAR_JSON_TRY(in.read_null());
+        auto shape = TRY(in.peek());
+        if (shape == Shape::Null) {
+            TRY(in.read_null());
             out.reset();
             return {};
         }
         if constexpr (HeldApart)
-            VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
+            TRY(in.charge(sizeof(T)));
         if constexpr (std::is_same_v<Holder, std::unique_ptr<T>>) {
             auto value = std::make_unique<T>();
-            VELLOMAR_JSON_TRY(Codec<T>::read(in, *value, hints));
+            TRY(Codec<T>::read(in, *value, hints));
             out = std::move(value);
         } else {
             T value {};
-            VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
+            TRY(Codec<T>::read(in, value, hints));
             out = std::move(value);
         }
         return {};
@@ -226,25 +203,21 @@ template <class T>
 struct Codec<std::vector<T>> {
     static Result<void> read(Source& in, std::vector<T>& out, Hints hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Array)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Array)
             return std::unexpected(in.invalid_type("a sequence"));
-        VELLOMAR_JSON_TRY(in.begin_array());
+        TRY(in.begin_array());
         std::vector<T> items;
         for (;;) {
-            auto more = in.next_element();
+            auto more = TRY(in.next_element());
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 break;
-            VELLOMAR_JSON_TRY(in.charge(sizeof(T)));
+            TRY(in.charge(growth_bytes(items.size(), items.capacity(), sizeof(T))));
             T item {};
-            VELLOMAR_JSON_TRY(Codec<T>::read(in, item, hints));
+            TRY(Codec<T>::read(in, item, hints));
             items.push_back(std::move(item));
         }
-        VELLOMAR_JSON_TRY(in.end_array(items.size()));
+        TRY(in.end_array(items.size()));
         out = std::move(items);
         return {};
     }

@@ -1,5 +1,7 @@
 #include "engine/base/json/content.h"
 
+#include "engine/base/try.h"
+
 #include <nlohmann/json.hpp>
 
 namespace vellomar::json {
@@ -42,77 +44,58 @@ Result<Content> read_content(TextReader& reader)
     switch (c) {
     case -1: return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
     case 'n':
-        if (auto r = reader.parse_literal("null"); !r)
-            return std::unexpected(r.error());
+        TRY(reader.parse_literal("null"));
         return out;
     case 't':
     case 'f':
-        if (auto r = reader.parse_literal(c == 't' ? "true" : "false"); !r)
-            return std::unexpected(r.error());
+        TRY(reader.parse_literal(c == 't' ? "true" : "false"));
         out.kind = Content::Kind::Bool;
         out.b = c == 't';
         return out;
     case '"': {
-        auto s = reader.parse_string();
-        if (!s)
-            return std::unexpected(s.error());
-        return Content::of_string(std::move(*s));
+        auto s = TRY(reader.parse_string());
+        return Content::of_string(std::move(s));
     }
     case '[': {
-        if (auto r = reader.enter(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.enter());
         reader.eat();
         out.kind = Content::Kind::Seq;
         for (bool first = true;; first = false) {
-            auto more = reader.next_in_array(first);
+            auto more = TRY(reader.next_in_array(first));
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 break;
-            if (auto r = reader.charge(sizeof(Content)); !r)
-                return std::unexpected(r.error());
+            TRY(reader.charge(growth_bytes(out.seq.size(), out.seq.capacity(), sizeof(Content))));
             auto item = read_content(reader);
             if (!item)
                 return item;
             out.seq.push_back(std::move(*item));
         }
-        if (auto r = reader.close_array(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.close_array());
         return out;
     }
     case '{': {
-        if (auto r = reader.enter(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.enter());
         reader.eat();
         out.kind = Content::Kind::Map;
         for (bool first = true;; first = false) {
-            auto more = reader.next_in_object(first);
+            auto more = TRY(reader.next_in_object(first));
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 break;
-            if (auto r = reader.charge(sizeof(Content::Entry)); !r)
-                return std::unexpected(r.error());
-            auto key = reader.parse_string();
-            if (!key)
-                return std::unexpected(key.error());
-            if (auto r = reader.parse_colon(); !r)
-                return std::unexpected(r.error());
+            TRY(reader.charge(growth_bytes(out.map.size(), out.map.capacity(), sizeof(Content::Entry))));
+            auto key = TRY(reader.parse_string());
+            TRY(reader.parse_colon());
             auto value = read_content(reader);
             if (!value)
                 return value;
-            out.map.push_back({ Content::of_string(std::move(*key)), std::move(*value) });
+            out.map.push_back({ Content::of_string(std::move(key)), std::move(*value) });
         }
-        if (auto r = reader.close_object(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.close_object());
         return out;
     }
     default:
         if (c == '-' || (c >= '0' && c <= '9')) {
-            auto n = reader.parse_number();
-            if (!n)
-                return std::unexpected(n.error());
-            return Content::of_number(*n);
+            auto n = TRY(reader.parse_number());
+            return Content::of_number(n);
         }
         return std::unexpected(reader.error_at_peek("expected value"));
     }
@@ -124,8 +107,7 @@ Result<Content> parse_content(std::string_view text)
     auto value = read_content(reader);
     if (!value)
         return value;
-    if (auto r = reader.finish(); !r)
-        return std::unexpected(r.error());
+    TRY(reader.finish());
     return value;
 }
 

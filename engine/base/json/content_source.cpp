@@ -1,5 +1,7 @@
 #include "engine/base/json/source.h"
 
+#include "engine/base/try.h"
+
 namespace vellomar::json {
 
 Result<Shape> ContentSource::peek()
@@ -86,9 +88,8 @@ Result<void> ContentSource::skip() { return {}; }
 // A union inside buffered content buffers its value again: the copy counts like the first.
 Result<Content> ContentSource::buffer()
 {
-    if (m_budget) {
-        if (auto r = charge(content_footprint(*m_next)); !r)
-            return std::unexpected(r.error());
+    if (has_budget()) {
+        TRY(charge(content_footprint(*m_next)));
     }
     return *m_next;
 }

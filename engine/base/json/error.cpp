@@ -1,6 +1,7 @@
 #include "engine/base/json/error.h"
 
 #include "engine/base/json/number_text.h"
+#include "engine/base/limits.h"
 
 #include <cmath>
 #include <fmt/core.h>
@@ -29,12 +30,26 @@ std::string floating(double v)
     return fmt::format("floating point `{}`", std::string_view(buf, format_f64(v, buf)));
 }
 
-// The text in double quotes, with quotation marks, reverse solidi and control characters
-// escaped by a backslash, so that an error message stays on one line.
-std::string string(std::string_view s)
+}
+
+std::string quoted_excerpt(std::string_view s, std::string_view open, std::string_view close, bool escape)
 {
-    std::string out = "string \"";
+    size_t const total = s.size();
+    bool const cut = total > base::limits::kErrorQuoteBytes;
+    if (cut) {
+        size_t end = base::limits::kErrorQuoteBytes;
+        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xc0) == 0x80)
+            --end;
+        s = s.substr(0, end);
+    }
+    std::string out(open);
+    // Quotation marks, reverse solidi and control characters are escaped by a backslash,
+    // so that an error message stays on one line.
     for (unsigned char c : s) {
+        if (!escape) {
+            out += char(c);
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -49,9 +64,17 @@ std::string string(std::string_view s)
                 out += char(c);
         }
     }
-    out += '"';
+    if (cut)
+        out += "...";
+    out += close;
+    if (cut)
+        out += fmt::format(" ({} bytes)", total);
     return out;
 }
+
+namespace found {
+
+std::string string(std::string_view s) { return "string " + quoted_excerpt(s, "\"", "\"", true); }
 
 std::string sequence() { return "sequence"; }
 std::string map() { return "map"; }
@@ -81,7 +104,7 @@ std::string duplicate_field(std::string_view key) { return fmt::format("duplicat
 
 std::string unknown_variant(std::string_view name, std::span<std::string_view const> accepted)
 {
-    std::string out = fmt::format("unknown variant `{}`, ", name);
+    std::string out = fmt::format("unknown variant {}, ", quoted_excerpt(name, "`", "`", false));
     if (accepted.empty())
         return out + "there are no variants";
     if (accepted.size() == 1)

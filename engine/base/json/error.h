@@ -30,6 +30,12 @@ template <class T>
 using Result = std::expected<T, Error>;
 
 // The description of a value met where another was expected ("integer `5`", "map", ...).
+// Input quoted in an error text is cut to its first `base::limits::kErrorQuoteBytes`
+// bytes (on a character boundary), and then followed by "..." and its length in bytes, so
+// that a long input cannot make a long error line. With `escape`, quotation marks, reverse
+// solidi and control characters are escaped by a backslash.
+std::string quoted_excerpt(std::string_view s, std::string_view open, std::string_view close, bool escape);
+
 namespace found {
 std::string null();
 std::string boolean(bool b);

@@ -73,6 +73,7 @@
 #include "engine/base/json/tree.h"
 #include "engine/base/json/union.h"
 #include "engine/base/json/writer.h"
+#include "engine/base/try.h"
 
 namespace vellomar::json {
 
@@ -90,15 +91,15 @@ void write(Out& out, T const& value)
 
 // One complete JSON text; only white space may follow the value.
 template <class T>
-Result<T> from_text(std::string_view text)
+Result<T> from_text(std::string_view text, ReadLimits const& limits = {})
 {
     TextReader reader(text);
     TextSource in(reader);
+    in.read_state().block_limit = limits.blocks;
     T value {};
     if (auto r = Codec<T>::read(in, value); !r)
         return std::unexpected(in.locate(r.error()));
-    if (auto r = reader.finish(); !r)
-        return std::unexpected(r.error());
+    TRY(reader.finish());
     return value;
 }
 
@@ -107,8 +108,7 @@ Result<T> from_tree(Tree const& tree)
 {
     TreeSource in(tree);
     T value {};
-    if (auto r = Codec<T>::read(in, value); !r)
-        return std::unexpected(r.error());
+    TRY(Codec<T>::read(in, value));
     return value;
 }
 
@@ -117,8 +117,7 @@ Result<T> from_content(Content const& content)
 {
     ContentSource in(content);
     T value {};
-    if (auto r = Codec<T>::read(in, value); !r)
-        return std::unexpected(r.error());
+    TRY(Codec<T>::read(in, value));
     return value;
 }
 

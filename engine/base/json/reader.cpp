@@ -4,6 +4,7 @@
 #include "engine/base/json/number_text.h"
 #include "engine/base/json/utf8.h"
 #include "engine/base/limits.h"
+#include "engine/base/try.h"
 
 #include <algorithm>
 #include <charconv>
@@ -129,16 +130,14 @@ Result<Number> TextReader::parse_number()
     if (!at_end() && m_text[m_index] == '.') {
         ++m_index;
         is_float = true;
-        if (auto r = digits_after(); !r)
-            return std::unexpected(r.error());
+        TRY(digits_after());
     }
     if (!at_end() && (m_text[m_index] == 'e' || m_text[m_index] == 'E')) {
         ++m_index;
         is_float = true;
         if (!at_end() && (m_text[m_index] == '+' || m_text[m_index] == '-'))
             ++m_index;
-        if (auto r = digits_after(); !r)
-            return std::unexpected(r.error());
+        TRY(digits_after());
     }
     if (!is_float) {
         if (!negative)
@@ -264,22 +263,18 @@ Result<std::string> TextReader::parse_string()
                 }
                 return v;
             };
-            auto cp = hex4();
-            if (!cp)
-                return std::unexpected(cp.error());
-            uint32_t code = *cp;
+            auto cp = TRY(hex4());
+            uint32_t code = cp;
             if (code >= 0xDC00 && code <= 0xDFFF)
                 return std::unexpected(error_here("invalid unicode code point"));
             if (code >= 0xD800 && code <= 0xDBFF) {
                 if (size - m_index < 2 || m_text[m_index] != '\\' || m_text[m_index + 1] != 'u')
                     return std::unexpected(error_at_peek("unexpected end of hex escape"));
                 m_index += 2;
-                auto low = hex4();
-                if (!low)
-                    return std::unexpected(low.error());
-                if (*low < 0xDC00 || *low > 0xDFFF)
+                auto low = TRY(hex4());
+                if (low < 0xDC00 || low > 0xDFFF)
                     return std::unexpected(error_here("lone leading surrogate in hex escape"));
-                code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             }
             append_utf8(out, code);
             break;
@@ -388,9 +383,7 @@ Result<void> TextReader::parse_colon()
 Result<void> TextReader::skip_string()
 {
     // The same checks as parse_string, without keeping the text.
-    auto r = parse_string();
-    if (!r)
-        return std::unexpected(r.error());
+    auto r = TRY(parse_string());
     return {};
 }
 
@@ -404,42 +397,30 @@ Result<void> TextReader::skip_value()
     case 'f': return parse_literal("false");
     case '"': return skip_string();
     case '[': {
-        if (auto r = enter(); !r)
-            return r;
+        TRY(enter());
         eat();
         for (bool first = true;; first = false) {
-            auto more = next_in_array(first);
+            auto more = TRY(next_in_array(first));
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 return close_array();
-            if (auto r = skip_value(); !r)
-                return r;
+            TRY(skip_value());
         }
     }
     case '{': {
-        if (auto r = enter(); !r)
-            return r;
+        TRY(enter());
         eat();
         for (bool first = true;; first = false) {
-            auto more = next_in_object(first);
+            auto more = TRY(next_in_object(first));
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 return close_object();
-            if (auto r = skip_string(); !r)
-                return r;
-            if (auto r = parse_colon(); !r)
-                return r;
-            if (auto r = skip_value(); !r)
-                return r;
+            TRY(skip_string());
+            TRY(parse_colon());
+            TRY(skip_value());
         }
     }
     default:
         if (c == '-' || is_digit(c)) {
-            auto n = parse_number();
-            if (!n)
-                return std::unexpected(n.error());
+            TRY(parse_number());
             return {};
         }
         return std::unexpected(error_at_peek("expected value"));

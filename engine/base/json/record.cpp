@@ -1,5 +1,7 @@
 #include "engine/base/json/record.h"
 
+#include "engine/base/try.h"
+
 #include <fmt/core.h>
 
 namespace vellomar::json::detail {
@@ -16,12 +18,10 @@ std::string union_expectation(std::string_view name) { return fmt::format("inter
 // Null from every input; buffered content also takes an empty object in its place.
 Result<void> read_unit(Source& in)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape == Shape::Object && in.at_empty_object())
+    auto shape = TRY(in.peek());
+    if (shape == Shape::Object && in.at_empty_object())
         return in.skip();
-    if (*shape != Shape::Null)
+    if (shape != Shape::Null)
         return std::unexpected(in.invalid_type("unit"));
     return in.read_null();
 }

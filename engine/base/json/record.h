@@ -4,6 +4,7 @@
 // that declaration. See json.h for how records, enumerations and unions declare theirs.
 
 #include "engine/base/json/codec.h"
+#include "engine/base/try.h"
 
 #include <array>
 #include <string>
@@ -216,34 +217,32 @@ Result<void> read_object(Source& in, Table const& table, R& value, std::index_se
     constexpr size_t N = sizeof...(I);
     std::array<std::string_view, N> const keys { std::get<I>(table.fields).key... };
     std::array<bool, N> seen {};
-    VELLOMAR_JSON_TRY(in.begin_object());
+    TRY(in.begin_object());
     for (;;) {
-        auto key = in.next_key();
+        auto key = TRY(in.next_key());
         if (!key)
-            return std::unexpected(key.error());
-        if (!*key)
             break;
         size_t i = N;
-        if ((*key)->index) {
-            i = *(*key)->index < N ? size_t(*(*key)->index) : N;
+        if (key->index) {
+            i = *key->index < N ? size_t(*key->index) : N;
         } else {
             for (size_t k = 0; k < N; ++k) {
-                if (keys[k] == (*key)->name) {
+                if (keys[k] == key->name) {
                     i = k;
                     break;
                 }
             }
         }
         if (i == N) {
-            VELLOMAR_JSON_TRY(in.skip());
+            TRY(in.skip());
             continue;
         }
         if (seen[i])
             return std::unexpected(in.fail(text::duplicate_field(keys[i])));
         seen[i] = true;
-        VELLOMAR_JSON_TRY(read_field_at(in, table, value, i, seq));
+        TRY(read_field_at(in, table, value, i, seq));
     }
-    VELLOMAR_JSON_TRY(in.end_object());
+    TRY(in.end_object());
     Result<void> r;
     ((seen[I] || (r = settle_missing(in, std::get<I>(table.fields), table.defaults, value))) && ...);
     return r;
@@ -253,7 +252,7 @@ template <class Table, class R, size_t... I>
 Result<void> read_array(Source& in, Table const& table, R& value, std::index_sequence<I...>)
 {
     constexpr size_t N = sizeof...(I);
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     size_t taken = 0;
     bool ended = false;
     Result<void> r;
@@ -285,14 +284,12 @@ template <class Table, class R>
 Result<void> read_record(Source& in, Table const& table, R& out)
 {
     constexpr size_t N = Table::size;
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
+    auto shape = TRY(in.peek());
     R value {};
-    if (*shape == Shape::Object) {
-        VELLOMAR_JSON_TRY(read_object(in, table, value, std::make_index_sequence<N> {}));
-    } else if (*shape == Shape::Array) {
-        VELLOMAR_JSON_TRY(read_array(in, table, value, std::make_index_sequence<N> {}));
+    if (shape == Shape::Object) {
+        TRY(read_object(in, table, value, std::make_index_sequence<N> {}));
+    } else if (shape == Shape::Array) {
+        TRY(read_array(in, table, value, std::make_index_sequence<N> {}));
     } else {
         return std::unexpected(in.invalid_type(struct_expectation(table.name)));
     }
@@ -326,17 +323,13 @@ Result<void> read_unit(Source& in);
 template <class Table, class E>
 Result<void> read_enum(Source& in, Table const& table, E& out)
 {
-    auto head = in.begin_variant();
-    if (!head)
-        return std::unexpected(head.error());
-    auto i = variant_index(in, table.names, head->name, head->index);
-    if (!i)
-        return std::unexpected(i.error());
-    if (head->has_value) {
-        VELLOMAR_JSON_TRY(read_unit(in));
-        VELLOMAR_JSON_TRY(in.end_variant());
+    auto head = TRY(in.begin_variant());
+    auto i = TRY(variant_index(in, table.names, head.name, head.index));
+    if (head.has_value) {
+        TRY(read_unit(in));
+        TRY(in.end_variant());
     }
-    out = table.values[*i];
+    out = table.values[i];
     return {};
 }
 

@@ -34,8 +34,28 @@ struct VariantHead {
     std::optional<uint64_t> index;
 };
 
+// What one read carries with it: the memory budget, the count of blocks made and their
+// limit, and the tracked formatting changes open around the value being read. Every source
+// that a read makes for its buffered parts shares the state of the source it came from,
+// so a read nested inside another, or one that moves between threads, counts only its own.
+struct ReadState {
+    ReadBudget* memory = nullptr;
+    uint64_t block_limit = UINT64_MAX;
+    uint64_t blocks = 0;
+    int change_depth = 0;
+};
+
+// Limits that the caller of a read of JSON text sets beyond the text's own.
+struct ReadLimits {
+    // The most blocks of a document the read may make.
+    uint64_t blocks = UINT64_MAX;
+};
+
 class Source {
 public:
+    Source() = default;
+    Source(Source const&) = delete;
+    Source& operator=(Source const&) = delete;
     virtual ~Source() = default;
 
     // The shape of the next value, without taking it.
@@ -89,15 +109,22 @@ public:
     // none, as they are already in memory.
     Result<void> charge(uint64_t bytes)
     {
-        if (!m_budget || m_budget->take(bytes)) [[likely]]
+        ReadBudget* budget = m_state->memory;
+        if (!budget || budget->take(bytes)) [[likely]]
             return {};
-        return std::unexpected(fail(m_budget->exceeded()));
+        return std::unexpected(fail(budget->exceeded()));
     }
-    // Counts what this source builds against the budget of `outer`, whose value it reads.
-    void share_budget(Source const& outer) { m_budget = outer.m_budget; }
+    // The state of the read this source belongs to.
+    ReadState& read_state() { return *m_state; }
+    // Makes this source part of the read of `outer`, whose value it reads: what it builds
+    // counts against that read's budget and limits.
+    void share_read(Source const& outer) { m_state = outer.m_state; }
 
 protected:
-    ReadBudget* m_budget = nullptr;
+    bool has_budget() const { return m_state->memory != nullptr; }
+
+    ReadState m_own;
+    ReadState* m_state = &m_own;
 };
 
 class TextSource final : public Source {
@@ -105,7 +132,7 @@ public:
     explicit TextSource(TextReader& reader)
         : m_reader(reader)
     {
-        m_budget = &reader.budget();
+        m_own.memory = &reader.budget();
     }
     Result<Shape> peek() override;
     Result<bool> read_bool() override;

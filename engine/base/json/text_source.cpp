@@ -1,5 +1,7 @@
 #include "engine/base/json/source.h"
 
+#include "engine/base/try.h"
+
 namespace vellomar::json {
 
 // A key was read and its colon not yet: the colon is checked when the value is asked for,
@@ -39,8 +41,7 @@ Result<bool> TextSource::read_bool()
 {
     TRY_START();
     bool value = m_reader.peek() == 't';
-    if (auto r = m_reader.parse_literal(value ? "true" : "false"); !r)
-        return std::unexpected(r.error());
+    TRY(m_reader.parse_literal(value ? "true" : "false"));
     return value;
 }
 
@@ -115,8 +116,7 @@ Result<void> TextSource::begin_array()
 {
     TRY_START();
     m_reader.peek();
-    if (auto r = m_reader.enter(); !r)
-        return r;
+    TRY(m_reader.enter());
     m_reader.eat();
     m_first.push_back(true);
     return {};
@@ -139,8 +139,7 @@ Result<void> TextSource::begin_object()
 {
     TRY_START();
     m_reader.peek();
-    if (auto r = m_reader.enter(); !r)
-        return r;
+    TRY(m_reader.enter());
     m_reader.eat();
     m_first.push_back(true);
     return {};
@@ -150,16 +149,12 @@ Result<std::optional<Key>> TextSource::next_key()
 {
     bool first = m_first.back();
     m_first.back() = false;
-    auto more = m_reader.next_in_object(first);
+    auto more = TRY(m_reader.next_in_object(first));
     if (!more)
-        return std::unexpected(more.error());
-    if (!*more)
         return std::nullopt;
-    auto key = m_reader.parse_string();
-    if (!key)
-        return std::unexpected(key.error());
+    auto key = TRY(m_reader.parse_string());
     m_colon_due = true;
-    return Key { std::move(*key), std::nullopt };
+    return Key { std::move(key), std::nullopt };
 }
 
 Result<void> TextSource::end_object()
@@ -185,22 +180,17 @@ Result<VariantHead> TextSource::begin_variant()
     TRY_START();
     int c = m_reader.peek();
     if (c == '"') {
-        auto name = m_reader.parse_string();
-        if (!name)
-            return std::unexpected(name.error());
-        return VariantHead { std::move(*name), false, std::nullopt };
+        auto name = TRY(m_reader.parse_string());
+        return VariantHead { std::move(name), false, std::nullopt };
     }
     if (c == '{') {
-        if (auto r = m_reader.enter(); !r)
-            return std::unexpected(r.error());
+        TRY(m_reader.enter());
         m_reader.eat();
         if (m_reader.peek() != '"')
             return std::unexpected(invalid_type("variant identifier"));
-        auto name = m_reader.parse_string();
-        if (!name)
-            return std::unexpected(name.error());
+        auto name = TRY(m_reader.parse_string());
         m_colon_due = true;
-        return VariantHead { std::move(*name), true, std::nullopt };
+        return VariantHead { std::move(name), true, std::nullopt };
     }
     if (c == -1)
         return std::unexpected(m_reader.error_at_peek("EOF while parsing a value"));

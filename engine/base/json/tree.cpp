@@ -1,8 +1,17 @@
 #include "engine/base/json/tree.h"
 
+#include "engine/base/try.h"
+
 #include <cmath>
 
 namespace vellomar::json {
+
+namespace {
+
+    // An object member of a value tree: the key and value in a node of the tree's ordered map.
+    constexpr uint64_t kTreeMemberBytes = sizeof(Tree::object_t::value_type) + 4 * sizeof(void*);
+
+}
 
 Result<Tree> read_tree(TextReader& reader)
 {
@@ -10,74 +19,63 @@ Result<Tree> read_tree(TextReader& reader)
     switch (c) {
     case -1: return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
     case 'n':
-        if (auto r = reader.parse_literal("null"); !r)
-            return std::unexpected(r.error());
+        TRY(reader.parse_literal("null"));
         return Tree();
     case 't':
     case 'f':
-        if (auto r = reader.parse_literal(c == 't' ? "true" : "false"); !r)
-            return std::unexpected(r.error());
+        TRY(reader.parse_literal(c == 't' ? "true" : "false"));
         return Tree(c == 't');
     case '"': {
-        auto s = reader.parse_string();
-        if (!s)
-            return std::unexpected(s.error());
-        return Tree(std::move(*s));
+        auto s = TRY(reader.parse_string());
+        TRY(reader.charge(sizeof(std::string)));
+        return Tree(std::move(s));
     }
     case '[': {
-        if (auto r = reader.enter(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.enter());
         reader.eat();
+        TRY(reader.charge(sizeof(Tree::array_t)));
         Tree out = Tree::array();
+        auto& items = out.get_ref<Tree::array_t&>();
         for (bool first = true;; first = false) {
-            auto more = reader.next_in_array(first);
+            auto more = TRY(reader.next_in_array(first));
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 break;
+            TRY(reader.charge(growth_bytes(items.size(), items.capacity(), sizeof(Tree))));
             auto item = read_tree(reader);
             if (!item)
                 return item;
-            out.push_back(std::move(*item));
+            items.push_back(std::move(*item));
         }
-        if (auto r = reader.close_array(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.close_array());
         return out;
     }
     case '{': {
-        if (auto r = reader.enter(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.enter());
         reader.eat();
+        TRY(reader.charge(sizeof(Tree::object_t)));
         Tree out = Tree::object();
         for (bool first = true;; first = false) {
-            auto more = reader.next_in_object(first);
+            auto more = TRY(reader.next_in_object(first));
             if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
                 break;
-            auto key = reader.parse_string();
-            if (!key)
-                return std::unexpected(key.error());
-            if (auto r = reader.parse_colon(); !r)
-                return std::unexpected(r.error());
+            TRY(reader.charge(kTreeMemberBytes));
+            auto key = TRY(reader.parse_string());
+            TRY(reader.parse_colon());
             auto value = read_tree(reader);
             if (!value)
                 return value;
-            out[std::move(*key)] = std::move(*value);
+            out[std::move(key)] = std::move(*value);
         }
-        if (auto r = reader.close_object(); !r)
-            return std::unexpected(r.error());
+        TRY(reader.close_object());
         return out;
     }
     default:
         if (c == '-' || (c >= '0' && c <= '9')) {
-            auto n = reader.parse_number();
-            if (!n)
-                return std::unexpected(n.error());
-            switch (n->kind) {
-            case Number::Kind::Unsigned: return Tree(n->u);
-            case Number::Kind::Signed: return Tree(n->i);
-            case Number::Kind::Float: return Tree(n->f);
+            auto n = TRY(reader.parse_number());
+            switch (n.kind) {
+            case Number::Kind::Unsigned: return Tree(n.u);
+            case Number::Kind::Signed: return Tree(n.i);
+            case Number::Kind::Float: return Tree(n.f);
             }
         }
         return std::unexpected(reader.error_at_peek("expected value"));
@@ -90,8 +88,7 @@ Result<Tree> parse_tree(std::string_view text)
     auto value = read_tree(reader);
     if (!value)
         return value;
-    if (auto r = reader.finish(); !r)
-        return std::unexpected(r.error());
+    TRY(reader.finish());
     return value;
 }
 

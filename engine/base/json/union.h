@@ -4,6 +4,7 @@
 // are listed in the variant's order. See json.h for how a union declares its table.
 
 #include "engine/base/json/record.h"
+#include "engine/base/try.h"
 
 #include <variant>
 
@@ -92,23 +93,19 @@ Result<Tag> take_tag(Content& object, std::string_view tag, bool allow_index);
 template <class Table, class V, size_t... I>
 Result<void> read_union(Source& in, Table const& table, V& out, std::index_sequence<I...>)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape != Shape::Object)
+    auto shape = TRY(in.peek());
+    if (shape != Shape::Object)
         return std::unexpected(in.invalid_type(union_expectation(table.name)));
-    auto content = in.buffer();
-    if (!content)
-        return std::unexpected(content.error());
-    auto tag = take_tag(*content, table.tag, in.is_buffered());
+    auto content = TRY(in.buffer());
+    auto tag = take_tag(content, table.tag, in.is_buffered());
     if (!tag)
         return std::unexpected(in.locate(tag.error()));
     auto i = variant_index(in, table.names, tag->name, tag->index);
     if (!i)
         return std::unexpected(in.locate(i.error()));
     Result<void> r;
-    ContentSource inner(*content);
-    inner.share_budget(in);
+    ContentSource inner(content);
+    inner.share_read(in);
     (
         [&] {
             if (*i != I)
@@ -128,31 +125,27 @@ Result<void> read_union(Source& in, Table const& table, V& out, std::index_seque
 template <class Table, class V, size_t... I>
 Result<void> read_external_union(Source& in, Table const& table, V& out, std::index_sequence<I...>)
 {
-    auto head = in.begin_variant();
-    if (!head)
-        return std::unexpected(head.error());
-    auto i = variant_index(in, table.names, head->name, head->index);
-    if (!i)
-        return std::unexpected(i.error());
+    auto head = TRY(in.begin_variant());
+    auto i = TRY(variant_index(in, table.names, head.name, head.index));
     Result<void> r;
     (
         [&] {
-            if (*i != I)
+            if (i != I)
                 return;
             using A = std::tuple_element_t<I, decltype(table.variants)>;
             using T = std::variant_alternative_t<I, V>;
             T value {};
             if constexpr (A::unit) {
-                if (head->has_value)
+                if (head.has_value)
                     r = read_unit(in);
             } else {
-                if (!head->has_value) {
+                if (!head.has_value) {
                     r = std::unexpected(in.fail(text::invalid_type(found::unit_variant(), "newtype variant")));
                     return;
                 }
                 r = Codec<T>::read(in, value);
             }
-            if (r && head->has_value)
+            if (r && head.has_value)
                 r = in.end_variant();
             if (r)
                 out = std::move(value);

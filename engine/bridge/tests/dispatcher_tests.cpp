@@ -1,13 +1,15 @@
+#include "engine/base/limits.h"
+#include "engine/base/worker_pool.h"
 #include "engine/bridge/buffers.h"
 #include "engine/bridge/dispatcher.h"
 #include "engine/bridge/fingerprint.h"
 #include "engine/bridge/functions.h"
 #include "engine/bridge/tests/reply_collector.h"
-#include "engine/bridge/worker_pool.h"
 
 #include <atomic>
 #include <gmock/gmock.h>
 #include <latch>
+#include <new>
 #include <pthread.h>
 #include <stdexcept>
 #include <thread>
@@ -49,6 +51,8 @@ protected:
                     throw std::runtime_error("broken on purpose");
                 if (args.u32(0) == 2)
                     throw 42; // not an exception class: carries no message
+                if (args.u32(0) == 3)
+                    throw std::bad_alloc();
                 return WireResult();
             } });
         register_function({ kWrongResultId, "test", "wrong_result", {}, ResultType::U64,
@@ -207,6 +211,12 @@ TEST_F(Dispatcher, ThrowingCallsBecomeFaultRepliesAndLaterCallsWork)
     EXPECT_EQ(text_reply(*thrown).code, kReplyFault);
     EXPECT_EQ(text_reply(*thrown).text, "broken on purpose");
 
+    // Running out of memory is an error of the call, with the engine's text.
+    auto out_of_memory = call_and_wait(kThrowId, u32_args(3));
+    ASSERT_TRUE(out_of_memory);
+    EXPECT_EQ(text_reply(*out_of_memory).code, kReplyError);
+    EXPECT_EQ(text_reply(*out_of_memory).text, vellomar::base::limits::kOutOfMemoryText);
+
     auto anonymous = call_and_wait(kThrowId, u32_args(2));
     ASSERT_TRUE(anonymous);
     EXPECT_EQ(text_reply(*anonymous).code, kReplyFault);
@@ -214,7 +224,7 @@ TEST_F(Dispatcher, ThrowingCallsBecomeFaultRepliesAndLaterCallsWork)
 
     // Every worker still serves: more calls than threads all succeed.
     auto& collector = ReplyCollector::instance();
-    auto const count = static_cast<int64_t>(2 * WorkerPool::shared().thread_count());
+    auto const count = static_cast<int64_t>(2 * vellomar::base::WorkerPool::shared().thread_count());
     int64_t const first = collector.new_ports(count);
     for (int64_t port = first; port < first + count; ++port)
         post_call(kThrowId, port, u32_args(0));
@@ -279,7 +289,7 @@ TEST_F(Dispatcher, CallsRunInParallelOnLargeStacks)
                            pthread_attr_getstacksize(&attributes, &stack);
                            pthread_attr_destroy(&attributes);
                            return WireResult(std::string(met ? "met" : "alone") + " "
-                               + (stack >= WorkerPool::kStackBytes ? "large" : "small"));
+                               + (stack >= vellomar::base::WorkerPool::kStackBytes ? "large" : "small"));
                        } });
     auto& collector = ReplyCollector::instance();
     int64_t const first = collector.new_ports(2);

@@ -2,7 +2,7 @@
 // One entry of a document's glossary (building blocks such as cover pages and quick
 // parts), with the blocks it inserts.
 
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // keeps. The controls' own settings, comments and revisions are kept as the JSON objects
 // they were read from until the content-control and review area brings their model.
 
-#include "engine/doc/root/kept_record.h"
+#include "engine/doc/kept_record.h"
 
 #include <cstdint>
 #include <vector>

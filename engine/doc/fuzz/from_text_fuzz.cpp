@@ -9,6 +9,7 @@
 
 #include "engine/base/json/json.h"
 #include "engine/doc/json_support.h"
+#include "engine/doc/kept_record.h"
 #include "engine/doc/pos.h"
 
 #include <cstdio>

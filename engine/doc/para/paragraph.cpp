@@ -1,5 +1,7 @@
 #include "engine/doc/para/paragraph.h"
 
+#include "engine/base/try.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -26,6 +28,16 @@ std::string without_placeholders(std::string_view text)
 uint64_t saturating_add(uint64_t a, uint64_t b)
 {
     return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+
+// The one rule for a run boundary that falls inside a character: it moves to the end of
+// that character, so the character keeps the formatting of the run that holds its first
+// byte. Offsets at or past the end of the text are left as they are.
+uint64_t snap_to_char_end(std::string_view text, uint64_t at)
+{
+    while (at < text.size() && is_continuation(text[at]))
+        ++at;
+    return at;
 }
 
 // Where a paragraph's mark comes from for the new paragraph of a split: without the link,
@@ -78,8 +90,7 @@ std::expected<void, DocError> Paragraph::check(uint64_t at) const
 
 std::expected<void, DocError> Paragraph::check_pair(uint64_t lo, uint64_t hi) const
 {
-    if (auto ok = check(lo); !ok)
-        return ok;
+    TRY(check(lo));
     return check(hi);
 }
 
@@ -100,8 +111,7 @@ size_t Paragraph::placeholders_before(uint64_t at) const
 
 std::expected<uint64_t, DocError> Paragraph::insert_text(uint64_t at, std::string_view input, CharProps const& props)
 {
-    if (auto ok = check(at); !ok)
-        return std::unexpected(ok.error());
+    TRY(check(at));
     // Text from outside never carries placeholders: only insert_object makes them.
     std::string filtered;
     if (input.find(kObjectPlaceholder) != std::string_view::npos) {
@@ -110,6 +120,7 @@ std::expected<uint64_t, DocError> Paragraph::insert_text(uint64_t at, std::strin
     }
     if (input.empty())
         return 0;
+    snap_runs();
     text.insert(at, input);
     insert_run(at, input.size(), props);
     touch();
@@ -118,9 +129,9 @@ std::expected<uint64_t, DocError> Paragraph::insert_text(uint64_t at, std::strin
 
 std::expected<void, DocError> Paragraph::insert_object(uint64_t at, InlineObject object, CharProps const& props)
 {
-    if (auto ok = check(at); !ok)
-        return ok;
+    TRY(check(at));
     size_t const index = std::min(placeholders_before(at), objects.size());
+    snap_runs();
     text.insert(at, kObjectPlaceholder);
     objects.insert(objects.begin() + std::ptrdiff_t(index), std::move(object));
     insert_run(at, kObjectPlaceholder.size(), props);
@@ -152,10 +163,10 @@ void Paragraph::insert_run(uint64_t at, uint64_t len, CharProps props)
 std::expected<void, DocError> Paragraph::delete_range(uint64_t a, uint64_t b)
 {
     uint64_t const lo = std::min(a, b), hi = std::max(a, b);
-    if (auto ok = check_pair(lo, hi); !ok)
-        return ok;
+    TRY(check_pair(lo, hi));
     if (lo == hi)
         return {};
+    snap_runs();
     if (lo == 0 && hi == text.size()) {
         // The mark takes over the deleted text's formatting, so an emptied paragraph types
         // in it, but keeps its own revision marks.
@@ -206,8 +217,7 @@ std::expected<void, DocError> Paragraph::delete_except(uint64_t a, uint64_t b, s
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
         if (it->start == it->end)
             continue;
-        if (auto ok = delete_range(it->start, it->end); !ok)
-            return ok;
+        TRY(delete_range(it->start, it->end));
     }
     return {};
 }
@@ -215,10 +225,10 @@ std::expected<void, DocError> Paragraph::delete_except(uint64_t a, uint64_t b, s
 std::expected<void, DocError> Paragraph::format(uint64_t a, uint64_t b, std::function<void(CharProps&)> const& edit)
 {
     uint64_t const lo = std::min(a, b), hi = std::max(a, b);
-    if (auto ok = check_pair(lo, hi); !ok)
-        return ok;
+    TRY(check_pair(lo, hi));
     if (lo == hi)
         return {};
+    snap_runs();
     std::vector<Run> next;
     next.reserve(runs.size() + 2);
     uint64_t start = 0;
@@ -244,8 +254,8 @@ std::expected<void, DocError> Paragraph::format(uint64_t a, uint64_t b, std::fun
 
 std::expected<Paragraph, DocError> Paragraph::split_off(uint64_t at)
 {
-    if (auto ok = check(at); !ok)
-        return std::unexpected(ok.error());
+    TRY(check(at));
+    snap_runs();
     Paragraph second;
     size_t const h = placeholders_before(at);
     second.text = text.substr(at);
@@ -300,15 +310,38 @@ void Paragraph::append(Paragraph other)
     touch();
 }
 
+void Paragraph::snap_runs()
+{
+    uint64_t written = 0; // where the run ends as its lengths say
+    uint64_t snapped = 0; // where the previous run ends after snapping
+    size_t out = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        uint64_t const len = runs[i].len;
+        bool const start_moved = snapped != written;
+        written = saturating_add(written, len);
+        uint64_t const end = snap_to_char_end(text, written);
+        uint64_t const next_len = start_moved || end != written ? end - snapped : len;
+        snapped = end;
+        // A run that lay wholly inside one character has nothing left of its own.
+        if (next_len == 0 && len != 0)
+            continue;
+        runs[i].len = next_len;
+        if (out != i)
+            runs[out] = std::move(runs[i]);
+        ++out;
+    }
+    runs.erase(runs.begin() + std::ptrdiff_t(out), runs.end());
+}
+
 void Paragraph::normalize()
 {
     std::vector<Run> kept;
     kept.reserve(runs.size());
-    uint64_t p = 0;
+    uint64_t written = 0; // where the run ends as its lengths say
+    uint64_t p = 0;       // where the kept runs end
     for (auto& run : runs) {
-        uint64_t end = std::min<uint64_t>(saturating_add(p, run.len), text.size());
-        while (end < text.size() && is_continuation(text[end]))
-            ++end;
+        written = saturating_add(written, run.len);
+        uint64_t const end = std::min<uint64_t>(snap_to_char_end(text, written), text.size());
         if (end <= p)
             continue;
         if (!kept.empty() && kept.back().props == run.props)

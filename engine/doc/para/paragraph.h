@@ -64,6 +64,10 @@ public:
     // Joins `other` to the end of this paragraph; its props and mark are dropped.
     void append(Paragraph other);
     void normalize();
+    // Moves every run boundary that falls inside a character to the end of that character
+    // (the rule normalize() and every edit follow too), so that each character keeps the
+    // formatting of the run holding its first byte; runs left empty by the move go.
+    void snap_runs();
     // The run step of insert_text and insert_object: the text is already inserted.
     void insert_run(uint64_t at, uint64_t len, CharProps props);
 

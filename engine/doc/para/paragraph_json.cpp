@@ -1,5 +1,7 @@
 #include "engine/doc/para/paragraph_json.h"
 
+#include "engine/base/try.h"
+
 #include <fmt/format.h>
 
 namespace vellomar::json {
@@ -9,15 +11,11 @@ namespace {
 template <class T>
 Result<void> read_kept_object(Source& in, T& out, std::string_view expected)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape != Shape::Object)
+    auto shape = TRY(in.peek());
+    if (shape != Shape::Object)
         return std::unexpected(in.invalid_type(expected));
-    auto v = doc::read_any(in);
-    if (!v)
-        return std::unexpected(v.error());
-    out.value = std::move(*v);
+    auto v = TRY(doc::read_any(in));
+    out.value = std::move(v);
     return {};
 }
 
@@ -36,13 +34,15 @@ Result<void> Codec<doc::SectionProps>::read(Source& in, doc::SectionProps& out, 
 Result<void> Codec<doc::Paragraph>::read(Source& in, doc::Paragraph& out, Hints)
 {
     doc::Paragraph value;
-    VELLOMAR_JSON_TRY(detail::read_record(in, doc::paragraph_json, value));
+    TRY(detail::read_record(in, doc::paragraph_json, value));
     size_t const placeholders = value.placeholders_before(value.text.size());
     if (placeholders != value.objects.size())
         return std::unexpected(in.fail(fmt::format(
             "invalid value: the text holds {} object placeholder{} but \"objects\" lists {}, expected one object "
             "per placeholder",
             placeholders, placeholders == 1 ? "" : "s", value.objects.size())));
+    // Run lengths that end inside a character are moved to its end, as every edit would.
+    value.snap_runs();
     // A paragraph read is a new paragraph: it takes a fresh stamp.
     value.rev = doc::next_rev();
     out = std::move(value);

@@ -74,21 +74,39 @@ std::optional<size_t> char_props_field_index(std::string_view key);
 constexpr std::string_view char_props_expectation() { return "struct CharProps"; }
 
 // Tracked changes nest (the formatting before a change may carry a change again). Readers
-// refuse nesting deeper than the limit and writers leave out changes below it, so that
-// whatever is written stays readable inside any enclosing record.
-class ChangeDepth {
+// refuse nesting deeper than the limit (the depth rides on the read's source) and writers
+// leave out changes below it, so that whatever is written stays readable inside any
+// enclosing record. A write runs to its end on one thread without writing anything else
+// in between, so its depth is counted per thread.
+class WriteChangeDepth {
 public:
-    ChangeDepth() { ++s_depth; }
-    ~ChangeDepth() { --s_depth; }
-    ChangeDepth(ChangeDepth const&) = delete;
-    ChangeDepth& operator=(ChangeDepth const&) = delete;
-    // Reading: a record deeper than the limit is refused.
-    static bool exceeded() { return s_depth > base::limits::kPropChangeDepth; }
-    // Writing: a record at the limit is written without its change.
+    WriteChangeDepth() { ++s_depth; }
+    ~WriteChangeDepth() { --s_depth; }
+    WriteChangeDepth(WriteChangeDepth const&) = delete;
+    WriteChangeDepth& operator=(WriteChangeDepth const&) = delete;
+    // A record at the limit is written without its change.
     static bool at_limit() { return s_depth >= base::limits::kPropChangeDepth; }
 
 private:
     static inline thread_local int s_depth = 0;
+};
+
+// One more level of tracked changes open in a read, for the scope's life.
+class ReadChangeDepth {
+public:
+    explicit ReadChangeDepth(json::Source& in)
+        : m_depth(in.read_state().change_depth)
+    {
+        ++m_depth;
+    }
+    ~ReadChangeDepth() { --m_depth; }
+    ReadChangeDepth(ReadChangeDepth const&) = delete;
+    ReadChangeDepth& operator=(ReadChangeDepth const&) = delete;
+    // A record deeper than the limit is refused.
+    bool exceeded() const { return m_depth > base::limits::kPropChangeDepth; }
+
+private:
+    int& m_depth;
 };
 
 }
@@ -101,16 +119,16 @@ template <class R, auto const& Table, auto ChangeMember>
 struct ChangeNestingCodec {
     static Result<void> read(Source& in, R& out, Hints = {})
     {
-        doc::ChangeDepth depth;
-        if (doc::ChangeDepth::exceeded())
+        doc::ReadChangeDepth depth(in);
+        if (depth.exceeded())
             return std::unexpected(in.fail("recursion limit exceeded"));
         return detail::read_record(in, Table, out);
     }
     template <class Out>
     static void write(Out& w, R const& v)
     {
-        doc::ChangeDepth depth;
-        if (doc::ChangeDepth::at_limit() && v.*ChangeMember) {
+        doc::WriteChangeDepth depth;
+        if (doc::WriteChangeDepth::at_limit() && v.*ChangeMember) {
             R trimmed = v;
             (trimmed.*ChangeMember).reset();
             write_plain(w, trimmed);

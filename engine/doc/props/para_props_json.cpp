@@ -1,5 +1,7 @@
 #include "engine/doc/props/para_props_json.h"
 
+#include "engine/base/try.h"
+
 namespace vellomar::json {
 
 namespace {
@@ -18,7 +20,7 @@ Result<doc::LineSpacing::Rule> read_rule_name(Source& in, std::string_view name)
 Result<doc::LineSpacing::Rule> read_rule(Source& in)
 {
     doc::LineSpacing::Rule rule {};
-    VELLOMAR_JSON_TRY(detail::read_enum(in, doc::line_spacing_rule_json, rule));
+    TRY(detail::read_enum(in, doc::line_spacing_rule_json, rule));
     return rule;
 }
 
@@ -26,67 +28,55 @@ Result<doc::LineSpacing::Rule> read_rule(Source& in)
 // position.
 Result<doc::LineSpacing::Rule> read_rule_element(Source& in)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape == Shape::String) {
-        auto name = in.read_string();
-        if (!name)
-            return std::unexpected(name.error());
-        return read_rule_name(in, *name);
+    auto shape = TRY(in.peek());
+    if (shape == Shape::String) {
+        auto name = TRY(in.read_string());
+        return read_rule_name(in, name);
     }
-    if (*shape == Shape::Number && dynamic_cast<ContentSource*>(&in) != nullptr) {
-        auto n = in.read_number();
-        if (!n)
-            return std::unexpected(n.error());
-        if (n->kind == Number::Kind::Unsigned) {
-            if (n->u < 3)
-                return static_cast<doc::LineSpacing::Rule>(n->u);
-            return std::unexpected(in.fail(text::invalid_value(n->describe(), "variant index 0 <= i < 3")));
+    if (shape == Shape::Number && dynamic_cast<ContentSource*>(&in) != nullptr) {
+        auto n = TRY(in.read_number());
+        if (n.kind == Number::Kind::Unsigned) {
+            if (n.u < 3)
+                return static_cast<doc::LineSpacing::Rule>(n.u);
+            return std::unexpected(in.fail(text::invalid_value(n.describe(), "variant index 0 <= i < 3")));
         }
-        return std::unexpected(in.fail(text::invalid_type(n->describe(), "variant identifier")));
+        return std::unexpected(in.fail(text::invalid_type(n.describe(), "variant identifier")));
     }
     return std::unexpected(in.invalid_type("variant identifier"));
 }
 
 Result<void> read_object(Source& in, doc::LineSpacing& out)
 {
-    VELLOMAR_JSON_TRY(in.begin_object());
+    TRY(in.begin_object());
     std::optional<doc::LineSpacing::Rule> rule;
     std::optional<float> value;
     std::optional<Content> held; // a "value" met before "rule", read once the rule is known
     for (;;) {
-        auto key = in.next_key();
+        auto key = TRY(in.next_key());
         if (!key)
-            return std::unexpected(key.error());
-        if (!*key)
             break;
-        std::string_view const name = (*key)->index ? std::string_view() : std::string_view((*key)->name);
+        std::string_view const name = key->index ? std::string_view() : std::string_view(key->name);
         if (name == "rule") {
             if (rule)
                 return std::unexpected(in.fail(text::duplicate_field("rule")));
-            auto r = read_rule(in);
-            if (!r)
-                return std::unexpected(r.error());
-            rule = *r;
+            auto r = TRY(read_rule(in));
+            rule = r;
         } else if (name == "value") {
             if (value || held)
                 return std::unexpected(in.fail(text::duplicate_field("value")));
             if (rule) {
                 float v = 0;
-                VELLOMAR_JSON_TRY(Codec<float>::read(in, v));
+                TRY(Codec<float>::read(in, v));
                 value = v;
             } else {
-                auto c = in.buffer();
-                if (!c)
-                    return std::unexpected(c.error());
-                held = std::move(*c);
+                auto c = TRY(in.buffer());
+                held = std::move(c);
             }
         } else {
-            VELLOMAR_JSON_TRY(in.skip());
+            TRY(in.skip());
         }
     }
-    VELLOMAR_JSON_TRY(in.end_object());
+    TRY(in.end_object());
     if (!rule)
         return std::unexpected(in.fail(text::missing_field("rule")));
     if (held) {
@@ -103,24 +93,16 @@ Result<void> read_object(Source& in, doc::LineSpacing& out)
 
 Result<void> read_array(Source& in, doc::LineSpacing& out)
 {
-    VELLOMAR_JSON_TRY(in.begin_array());
-    auto more = in.next_element();
-    if (!more)
-        return std::unexpected(more.error());
-    if (!*more)
+    TRY(in.begin_array());
+    if (!TRY(in.next_element()))
         return std::unexpected(in.fail(text::invalid_length(0, kExpected)));
-    auto rule = read_rule_element(in);
-    if (!rule)
-        return std::unexpected(rule.error());
-    more = in.next_element();
-    if (!more)
-        return std::unexpected(more.error());
-    if (!*more)
+    auto rule = TRY(read_rule_element(in));
+    if (!TRY(in.next_element()))
         return std::unexpected(in.fail(text::invalid_length(1, kExpected)));
     float value = 0;
-    VELLOMAR_JSON_TRY(Codec<float>::read(in, value));
-    VELLOMAR_JSON_TRY(in.end_array(2));
-    out = { *rule, value };
+    TRY(Codec<float>::read(in, value));
+    TRY(in.end_array(2));
+    out = { rule, value };
     return {};
 }
 
@@ -128,12 +110,10 @@ Result<void> read_array(Source& in, doc::LineSpacing& out)
 
 Result<void> Codec<doc::LineSpacing>::read(Source& in, doc::LineSpacing& out, Hints)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape == Shape::Object)
+    auto shape = TRY(in.peek());
+    if (shape == Shape::Object)
         return read_object(in, out);
-    if (*shape == Shape::Array)
+    if (shape == Shape::Array)
         return read_array(in, out);
     return std::unexpected(in.invalid_type(kExpected));
 }

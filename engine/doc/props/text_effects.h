@@ -4,7 +4,7 @@
 // the JSON value it was read from, so effects survive reading and writing unchanged and
 // overlay member by member as the model requires.
 
-#include "engine/doc/json_value.h"
+#include "engine/doc/kept_record.h"
 
 #include <optional>
 #include <utility>

@@ -2,7 +2,7 @@
 // A block of a story: a paragraph or a table.
 
 #include "engine/doc/para/paragraph.h"
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 #include "engine/doc/tables/table.h"
 
 #include <variant>

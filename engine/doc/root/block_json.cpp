@@ -1,36 +1,9 @@
 #include "engine/doc/root/block_json.h"
 
+#include "engine/base/try.h"
+
 #include <charconv>
 #include <fmt/format.h>
-
-namespace vellomar::doc {
-
-namespace {
-    thread_local BlockReadBudget* t_budget = nullptr;
-}
-
-BlockReadBudget::BlockReadBudget(uint64_t limit)
-    : m_limit(limit)
-    , m_outer(t_budget)
-{
-    t_budget = this;
-}
-
-BlockReadBudget::~BlockReadBudget() { t_budget = m_outer; }
-
-bool BlockReadBudget::take()
-{
-    if (!t_budget)
-        return true;
-    if (t_budget->m_used >= t_budget->m_limit)
-        return false;
-    ++t_budget->m_used;
-    return true;
-}
-
-BlockReadBudget const* BlockReadBudget::current() { return t_budget; }
-
-}
 
 namespace vellomar::json {
 
@@ -45,7 +18,7 @@ namespace {
         explicit ResumedObject(Source& inner)
             : m_in(inner)
         {
-            share_budget(inner);
+            share_read(inner);
         }
 
         Result<Shape> peek() override
@@ -112,11 +85,11 @@ namespace {
     {
         if (index == 0) {
             doc::Paragraph p;
-            VELLOMAR_JSON_TRY(Codec<doc::Paragraph>::read(in, p));
+            TRY(Codec<doc::Paragraph>::read(in, p));
             out.value = std::move(p);
         } else {
             doc::Table t;
-            VELLOMAR_JSON_TRY(detail::read_record(in, doc::table_json, t));
+            TRY(detail::read_record(in, doc::table_json, t));
             out.value = std::move(t);
         }
         return {};
@@ -126,7 +99,7 @@ namespace {
     Result<void> read_buffered_alternative(Source& in, size_t index, Content const& rest, doc::Block& out)
     {
         ContentSource inner(rest);
-        inner.share_budget(in);
+        inner.share_read(in);
         if (auto r = read_alternative(inner, index, out); !r)
             return std::unexpected(in.locate(r.error()));
         return {};
@@ -144,17 +117,13 @@ namespace {
         Content members;
         members.kind = Content::Kind::Map;
         for (std::optional<Key> key = std::move(first); key;) {
-            VELLOMAR_JSON_TRY(in.charge(sizeof(Content::Entry)));
-            auto value = in.buffer();
-            if (!value)
-                return std::unexpected(value.error());
-            members.map.push_back({ key_content(*key), std::move(*value) });
-            auto next = in.next_key();
-            if (!next)
-                return std::unexpected(next.error());
-            key = std::move(*next);
+            TRY(in.charge(sizeof(Content::Entry)));
+            auto value = TRY(in.buffer());
+            members.map.push_back({ key_content(*key), std::move(value) });
+            auto next = TRY(in.next_key());
+            key = std::move(next);
         }
-        VELLOMAR_JSON_TRY(in.end_object());
+        TRY(in.end_object());
         auto tag = detail::take_tag(members, "kind", in.is_buffered());
         if (!tag)
             return std::unexpected(in.locate(tag.error()));
@@ -166,34 +135,24 @@ namespace {
 
     Result<void> read_object_block(Source& in, doc::Block& out)
     {
-        VELLOMAR_JSON_TRY(in.begin_object());
-        auto first = in.next_key();
-        if (!first)
-            return std::unexpected(first.error());
-        if (*first && !(*first)->index && (*first)->name == "kind") {
-            auto shape = in.peek();
-            if (!shape)
-                return std::unexpected(shape.error());
-            if (*shape == Shape::String) {
-                auto tag = in.read_string();
-                if (!tag)
-                    return std::unexpected(tag.error());
-                auto index = detail::variant_index(in, doc::kBlockTags, *tag);
-                if (!index)
-                    return std::unexpected(index.error());
+        TRY(in.begin_object());
+        auto first = TRY(in.next_key());
+        if (first && !first->index && first->name == "kind") {
+            auto shape = TRY(in.peek());
+            if (shape == Shape::String) {
+                auto tag = TRY(in.read_string());
+                auto index = TRY(detail::variant_index(in, doc::kBlockTags, tag));
                 ResumedObject rest(in);
-                return read_alternative(rest, *index, out);
+                return read_alternative(rest, index, out);
             }
         }
-        return read_buffered_object(in, std::move(*first), out);
+        return read_buffered_object(in, std::move(first), out);
     }
 
     Result<void> read_array_block(Source& in, doc::Block& out)
     {
-        auto content = in.buffer();
-        if (!content)
-            return std::unexpected(content.error());
-        auto& seq = content->seq;
+        auto content = TRY(in.buffer());
+        auto& seq = content.seq;
         if (seq.empty())
             return std::unexpected(in.locate(error(text::invalid_length(0, "tag and fields of enum Block"))));
         if (seq.front().kind != Content::Kind::String)
@@ -203,69 +162,63 @@ namespace {
         auto index = detail::variant_index(in, doc::kBlockTags, tag);
         if (!index)
             return std::unexpected(in.locate(index.error()));
-        return read_buffered_alternative(in, *index, *content, out);
+        return read_buffered_alternative(in, *index, content, out);
     }
 
 }
 
 Result<void> Codec<doc::Block>::read(Source& in, doc::Block& out, Hints)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (!doc::BlockReadBudget::take())
-        return std::unexpected(in.fail(fmt::format("invalid length: more than {} blocks, expected a smaller document",
-            doc::BlockReadBudget::current()->limit())));
-    if (*shape == Shape::Object)
+    auto shape = TRY(in.peek());
+    // The document reader limits the blocks of its read, so that a small text cannot make
+    // millions of blocks (each costs far more memory than its shortest spelling).
+    auto& state = in.read_state();
+    if (state.blocks >= state.block_limit)
+        return std::unexpected(
+            in.fail(fmt::format("invalid length: more than {} blocks, expected a smaller document", state.block_limit)));
+    ++state.blocks;
+    if (shape == Shape::Object)
         return read_object_block(in, out);
-    if (*shape == Shape::Array)
+    if (shape == Shape::Array)
         return read_array_block(in, out);
     return std::unexpected(in.invalid_type(detail::union_expectation("Block")));
 }
 
 Result<void> Codec<std::array<uint32_t, 4>>::read(Source& in, std::array<uint32_t, 4>& out, Hints)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape != Shape::Array)
+    auto shape = TRY(in.peek());
+    if (shape != Shape::Array)
         return std::unexpected(in.invalid_type("an array of length 4"));
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     std::array<uint32_t, 4> values {};
     for (size_t i = 0; i < 4; ++i) {
-        auto more = in.next_element();
+        auto more = TRY(in.next_element());
         if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
             return std::unexpected(in.fail(text::invalid_length(i, "an array of length 4")));
-        VELLOMAR_JSON_TRY(Codec<uint32_t>::read(in, values[i]));
+        TRY(Codec<uint32_t>::read(in, values[i]));
     }
-    VELLOMAR_JSON_TRY(in.end_array(4));
+    TRY(in.end_array(4));
     out = values;
     return {};
 }
 
 Result<void> Codec<std::pair<uint32_t, doc::Part>>::read(Source& in, std::pair<uint32_t, doc::Part>& out, Hints)
 {
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape != Shape::Array)
+    auto shape = TRY(in.peek());
+    if (shape != Shape::Array)
         return std::unexpected(in.invalid_type("a tuple of size 2"));
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     std::pair<uint32_t, doc::Part> value;
     for (size_t i = 0; i < 2; ++i) {
-        auto more = in.next_element();
+        auto more = TRY(in.next_element());
         if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
             return std::unexpected(in.fail(text::invalid_length(i, "a tuple of size 2")));
         if (i == 0)
-            VELLOMAR_JSON_TRY(Codec<uint32_t>::read(in, value.first));
+            TRY(Codec<uint32_t>::read(in, value.first));
         else
-            VELLOMAR_JSON_TRY(Codec<doc::Part>::read(in, value.second));
+            TRY(Codec<doc::Part>::read(in, value.second));
     }
-    VELLOMAR_JSON_TRY(in.end_array(2));
+    TRY(in.end_array(2));
     out = std::move(value);
     return {};
 }

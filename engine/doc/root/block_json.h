@@ -7,6 +7,7 @@
 // [tag, field...] is read too. A block list is an array of blocks. A map keyed by id is an
 // object whose member names are the ids in decimal, written in ascending order.
 
+#include "engine/base/try.h"
 #include "engine/doc/controls/building_block.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/props/color_json.h"
@@ -30,29 +31,6 @@ inline constexpr auto part_kind_json = json::enumeration<PartKind>("PartKind",
     json::spelling(PartKind::Comment, "comment"), json::spelling(PartKind::TextBox, "textBox"));
 constexpr auto const& json_enum(PartKind const*) { return part_kind_json; }
 
-// While a scope is open on a thread, every block read on that thread counts against a
-// budget, and a read that would pass it fails. The document reader opens one, so that a
-// small text cannot make a read build millions of blocks (each block costs far more memory
-// than its shortest JSON spelling).
-class BlockReadBudget {
-public:
-    explicit BlockReadBudget(uint64_t limit);
-    ~BlockReadBudget();
-    BlockReadBudget(BlockReadBudget const&) = delete;
-    BlockReadBudget& operator=(BlockReadBudget const&) = delete;
-
-    // Counts one block read on this thread; false when the open budget is spent.
-    static bool take();
-    // The budget open on this thread, if any.
-    static BlockReadBudget const* current();
-    uint64_t limit() const { return m_limit; }
-
-private:
-    uint64_t m_limit;
-    uint64_t m_used = 0;
-    BlockReadBudget* m_outer;
-};
-
 // The tag values of the block union, in the order of Block's alternatives.
 inline constexpr std::array<std::string_view, 2> kBlockTags { "para", "table" };
 
@@ -68,9 +46,9 @@ template <> struct Codec<doc::Block> {
 template <> struct Codec<doc::BlockPtr> {
     static Result<void> read(Source& in, doc::BlockPtr& out, Hints hints = {})
     {
-        VELLOMAR_JSON_TRY(in.charge(sizeof(doc::Block) + 2 * sizeof(void*)));
+        TRY(in.charge(sizeof(doc::Block) + 2 * sizeof(void*)));
         doc::Block block;
-        VELLOMAR_JSON_TRY(Codec<doc::Block>::read(in, block, hints));
+        TRY(Codec<doc::Block>::read(in, block, hints));
         out = std::make_shared<doc::Block const>(std::move(block));
         return {};
     }
@@ -107,38 +85,32 @@ Result<uint32_t> read_id_key(Source& in, std::string const& name);
 template <class T> struct Codec<std::map<uint32_t, T>> {
     static Result<void> read(Source& in, std::map<uint32_t, T>& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Object)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Object)
             return std::unexpected(in.invalid_type("a map"));
-        VELLOMAR_JSON_TRY(in.begin_object());
+        TRY(in.begin_object());
         std::map<uint32_t, T> items;
         for (;;) {
-            auto key = in.next_key();
+            auto key = TRY(in.next_key());
             if (!key)
-                return std::unexpected(key.error());
-            if (!*key)
                 break;
             uint32_t id = 0;
-            if ((*key)->index) {
-                if (*(*key)->index > UINT32_MAX)
+            if (key->index) {
+                if (*key->index > UINT32_MAX)
                     return std::unexpected(
-                        in.fail(text::invalid_value(found::unsigned_integer(*(*key)->index), "u32")));
-                id = uint32_t(*(*key)->index);
+                        in.fail(text::invalid_value(found::unsigned_integer(*key->index), "u32")));
+                id = uint32_t(*key->index);
             } else {
-                auto parsed = read_id_key(in, (*key)->name);
-                if (!parsed)
-                    return std::unexpected(parsed.error());
-                id = *parsed;
+                auto parsed = TRY(read_id_key(in, key->name));
+                id = parsed;
             }
             // A node of the map: the entry and four words of the tree's links.
-            VELLOMAR_JSON_TRY(in.charge(sizeof(typename std::map<uint32_t, T>::value_type) + 4 * sizeof(void*)));
+            TRY(in.charge(sizeof(typename std::map<uint32_t, T>::value_type) + 4 * sizeof(void*)));
             T value {};
-            VELLOMAR_JSON_TRY(Codec<T>::read(in, value));
+            TRY(Codec<T>::read(in, value));
             items.insert_or_assign(id, std::move(value));
         }
-        VELLOMAR_JSON_TRY(in.end_object());
+        TRY(in.end_object());
         out = std::move(items);
         return {};
     }

@@ -5,7 +5,7 @@
 // little more than walking the lists of block pointers.
 
 #include "engine/doc/controls/building_block.h"
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 #include "engine/doc/root/byte_store.h"
 #include "engine/doc/root/part.h"
 

@@ -1,6 +1,7 @@
 #include "engine/doc/root/document.h"
 
 #include "engine/base/cow.h"
+#include "engine/base/try.h"
 #include "engine/doc/root/compare.h"
 #include "engine/doc/root/text_walk.h"
 #include "engine/doc/section/section_defaults.h"
@@ -146,24 +147,20 @@ std::expected<BlockList*, DocError> Document::container_mut(StoryRef ref, Path c
 
 std::expected<Paragraph*, DocError> Document::para_mut(StoryRef ref, Path const& path)
 {
-    auto list = container_mut(ref, path);
-    if (!list)
-        return std::unexpected(list.error());
+    auto list = TRY(container_mut(ref, path));
     uint32_t const i = last_index(path);
-    if (i >= (*list)->size() || !(**list)[i]->para())
+    if (i >= list->size() || !(*list)[i]->para())
         return std::unexpected(DocError::no_paragraph(path));
-    return make_mut((**list)[i]).para();
+    return make_mut((*list)[i]).para();
 }
 
 std::expected<Table*, DocError> Document::table_mut(StoryRef ref, Path const& path)
 {
-    auto list = container_mut(ref, path);
-    if (!list)
-        return std::unexpected(list.error());
+    auto list = TRY(container_mut(ref, path));
     uint32_t const i = last_index(path);
-    if (i >= (*list)->size() || !(**list)[i]->table())
+    if (i >= list->size() || !(*list)[i]->table())
         return std::unexpected(DocError::no_paragraph(path));
-    return make_mut((**list)[i]).table();
+    return make_mut((*list)[i]).table();
 }
 
 StyleSheet& Document::styles_mut() { return base::make_mut(styles); }

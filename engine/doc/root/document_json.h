@@ -7,6 +7,7 @@
 // as in a new document) or the array of the fields in order. The media index and kept
 // markup are never saved: a document read has those of a new document.
 
+#include "engine/base/try.h"
 #include "engine/doc/root/block_json.h"
 #include "engine/doc/root/byte_store.h"
 #include "engine/doc/root/document.h"
@@ -24,7 +25,7 @@ struct Codec<std::shared_ptr<T const>> {
     static Result<void> read(Source& in, std::shared_ptr<T const>& out, Hints hints = {})
     {
         T value;
-        VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
+        TRY(Codec<T>::read(in, value, hints));
         out = std::make_shared<T const>(std::move(value));
         return {};
     }

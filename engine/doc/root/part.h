@@ -4,7 +4,7 @@
 // separator stories of notes.
 
 #include "engine/doc/props/color.h"
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 #include "engine/doc/tables/table.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // a depth above the table limit does nothing, so content nested deeper is skipped.
 
 #include "engine/doc/pos.h"
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // Settings and sources are kept as the JSON objects they were read from until the
 // settings area brings their model; core and custom properties are records here.
 
-#include "engine/doc/root/kept_record.h"
+#include "engine/doc/kept_record.h"
 
 #include <cstdint>
 #include <optional>

@@ -6,7 +6,7 @@
 
 #include "engine/doc/tables/valign.h"
 #include "engine/doc/controls/control_wrap.h"
-#include "engine/doc/root/block_list.h"
+#include "engine/doc/block_list.h"
 
 #include <vector>
 

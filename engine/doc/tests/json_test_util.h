@@ -2,6 +2,7 @@
 // Reading one JSON text through each of the three inputs, for tests that compare them.
 
 #include "engine/base/json/json.h"
+#include "engine/base/try.h"
 
 #include <string>
 #include <string_view>
@@ -21,16 +22,12 @@ json::Result<T> read_as(Input input, std::string_view text)
     switch (input) {
     case Input::Text: return json::from_text<T>(text);
     case Input::Tree: {
-        auto tree = json::parse_tree(text);
-        if (!tree)
-            return std::unexpected(tree.error());
-        return json::from_tree<T>(*tree);
+        auto tree = TRY(json::parse_tree(text));
+        return json::from_tree<T>(tree);
     }
     case Input::Content: {
-        auto content = json::parse_content(text);
-        if (!content)
-            return std::unexpected(content.error());
-        return json::from_content<T>(*content);
+        auto content = TRY(json::parse_content(text));
+        return json::from_content<T>(content);
     }
     }
     return std::unexpected(json::error("unreachable"));

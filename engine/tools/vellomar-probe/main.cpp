@@ -17,10 +17,12 @@
 #include "registry.h"
 
 #include "engine/base/json/json.h"
+#include "engine/base/limits.h"
 
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -66,6 +68,12 @@ std::optional<std::string> read_input(std::string const& name, std::string& prob
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             problem = name + " is not a regular file";
+            return std::nullopt;
+        }
+        // A file over the cap is refused from its size, before any of it is read.
+        if (uint64_t(st.st_size) > kMaxInput) {
+            ::close(fd);
+            problem = name + " is larger than 1 GiB";
             return std::nullopt;
         }
         ::fcntl(fd, F_SETFL, 0);
@@ -189,7 +197,7 @@ int json_f32(std::vector<std::string> const& args)
 
 }
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "para")
@@ -216,4 +224,15 @@ int main(int argc, char** argv)
         return 0;
     }
     return usage();
+}
+
+// Running out of memory is reported like any other failure (status 1), never as an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (std::bad_alloc const&) {
+        std::fprintf(stderr, "error: %s\n", base::limits::kOutOfMemoryText);
+        return 1;
+    }
 }

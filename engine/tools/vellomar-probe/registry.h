@@ -4,6 +4,7 @@
 //     registry.add<doc::Pos>("Pos");
 
 #include "engine/base/json/json.h"
+#include "engine/base/try.h"
 
 #include <functional>
 #include <map>
@@ -24,14 +25,12 @@ public:
     void add(std::string name)
     {
         m_types[std::move(name)] = [](std::string_view input, From from, As as) -> json::Result<std::string> {
-            auto value = read<T>(input, from);
-            if (!value)
-                return std::unexpected(value.error());
+            auto value = TRY(read<T>(input, from));
             switch (as) {
-            case As::Compact: return json::to_compact(*value);
-            case As::Pretty: return json::to_pretty(*value);
-            case As::Tree: return json::tree_to_compact(json::to_tree(*value));
-            case As::Count: return std::to_string(json::count(*value));
+            case As::Compact: return json::to_compact(value);
+            case As::Pretty: return json::to_pretty(value);
+            case As::Tree: return json::tree_to_compact(json::to_tree(value));
+            case As::Count: return std::to_string(json::count(value));
             }
             return std::string();
         };
@@ -46,16 +45,12 @@ private:
     {
         switch (from) {
         case From::Tree: {
-            auto tree = json::parse_tree(input);
-            if (!tree)
-                return std::unexpected(tree.error());
-            return json::from_tree<T>(*tree);
+            auto tree = TRY(json::parse_tree(input));
+            return json::from_tree<T>(tree);
         }
         case From::Content: {
-            auto content = json::parse_content(input);
-            if (!content)
-                return std::unexpected(content.error());
-            return json::from_content<T>(*content);
+            auto content = TRY(json::parse_content(input));
+            return json::from_content<T>(content);
         }
         case From::Text: break;
         }

@@ -3,6 +3,7 @@
 
 #include "engine/base/json/json.h"
 #include "engine/base/limits.h"
+#include "engine/base/try.h"
 
 #include <gtest/gtest.h>
 
@@ -78,17 +79,15 @@ std::string repeated(std::string_view head, std::string_view item, size_t count,
 template <class T> std::function<Result<void>(std::string_view)> reader()
 {
     return [](std::string_view text) -> Result<void> {
-        auto r = from_text<T>(text);
-        if (!r)
-            return std::unexpected(r.error());
+        auto r = TRY(from_text<T>(text));
         return {};
     };
 }
 
 std::string refusal_text(size_t text_bytes)
 {
-    uint64_t const limit
-        = std::max<uint64_t>(text_bytes * limits::kJsonReadBytesPerTextByte, limits::kJsonReadBytesFloor);
+    uint64_t const limit = std::min(
+        std::max<uint64_t>(text_bytes * limits::kJsonReadBytesPerTextByte, limits::kJsonReadBytesFloor), ReadBudget::ceiling());
     return "memory limit exceeded: " + std::to_string(text_bytes) + " bytes of text may build at most "
         + std::to_string(limit) + " bytes of values";
 }
@@ -136,11 +135,10 @@ TEST(ReadBudget, AcceptsTextsOfTheSameSizeThatBuildLittle)
             reader<Inner>() },
         // Below the floor, small texts may build more than 64 bytes per byte.
         { "a few records", repeated("[", "{}", 2'000, "]"), reader<std::vector<Wide>>() },
-        { "buffered content", repeated("[", "0", kItems * 2, "]"),
+        // Buffered content costs about 100 bytes per element, so its numbers are longer.
+        { "buffered content", repeated("[", "100", kItems * 2, "]"),
             [](std::string_view text) -> Result<void> {
-                auto r = parse_content(text);
-                if (!r)
-                    return std::unexpected(r.error());
+                auto r = TRY(parse_content(text));
                 return {};
             } },
     };
@@ -166,7 +164,11 @@ TEST(ReadBudget, BelongsToOneReadOfText)
     EXPECT_FALSE(budget.take(2));
     EXPECT_EQ(budget.used(), budget.limit() - 1);
     EXPECT_TRUE(budget.take(1));
-    EXPECT_EQ(ReadBudget::for_text(UINT64_MAX).limit(), UINT64_MAX);
+    // However long the text, a read builds no more than the ceiling.
+    EXPECT_LE(ReadBudget::ceiling(), limits::kJsonReadBytesCeiling);
+    EXPECT_GE(ReadBudget::ceiling(), limits::kJsonReadBytesFloor);
+    EXPECT_EQ(ReadBudget::for_text(UINT64_MAX).limit(), ReadBudget::ceiling());
+    EXPECT_EQ(ReadBudget::for_text(limits::kJsonReadBytesCeiling).limit(), ReadBudget::ceiling());
 }
 
 }

@@ -3,13 +3,22 @@
 // definitions, settings, comments, revisions, bibliography sources) are held here as the
 // JSON object they were read from. That keeps them intact through reading, copying,
 // comparing and writing the document until their area replaces the stand-in in place.
+// JsonValue does the same for a member that may be any JSON value, not only an object.
 
+#include "engine/base/try.h"
 #include "engine/doc/json_support.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace vellomar::doc {
+
+// Any JSON value kept as it was read (null when absent). Unlike a kept record it is not
+// required to be an object, and it has no name of its own in errors.
+struct JsonValue {
+    nlohmann::json value;
+    bool operator==(JsonValue const&) const = default;
+};
 
 // A type opts in by deriving from KeptRecord and naming itself in kept_record_name().
 struct KeptRecord {
@@ -33,18 +42,25 @@ namespace vellomar::json {
 template <doc::IsKeptRecord T> struct Codec<T> {
     static Result<void> read(Source& in, T& out, Hints = {})
     {
-        auto shape = in.peek();
-        if (!shape)
-            return std::unexpected(shape.error());
-        if (*shape != Shape::Object)
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Object)
             return std::unexpected(in.invalid_type(detail::struct_expectation(kept_record_name(&out))));
-        auto v = doc::read_any(in);
-        if (!v)
-            return std::unexpected(v.error());
-        out.value = std::move(*v);
+        auto v = TRY(doc::read_any(in));
+        out.value = std::move(v);
         return {};
     }
     template <class Out> static void write(Out& w, T const& v) { doc::write_any(w, v.value); }
+};
+
+template <>
+struct Codec<doc::JsonValue> {
+    static Result<void> read(Source& in, doc::JsonValue& out, Hints = {})
+    {
+        out.value = TRY(doc::read_any(in));
+        return {};
+    }
+    template <class Out>
+    static void write(Out& w, doc::JsonValue const& v) { doc::write_any(w, v.value); }
 };
 
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The bridge's worker pool: one process-wide pool with one thread per logical processor,
-// each with a 16 MiB stack (readers and layout recurse deeply), created by the first call
-// and kept until the process ends. Jobs run in the order they were queued.
+// The engine's worker pool, on which the bridge runs every call: one process-wide pool
+// with one thread per logical processor, each with a 16 MiB stack (readers and layout
+// recurse deeply), created by the first call and kept until the process ends. Jobs run in
+// the order they were queued.
 
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +11,7 @@
 #include <functional>
 #include <mutex>
 
-namespace vellomar::bridge {
+namespace vellomar::base {
 
 class WorkerPool {
 public:

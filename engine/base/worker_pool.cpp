@@ -1,4 +1,4 @@
-#include "engine/bridge/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 #include <atomic>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace vellomar::bridge {
+namespace vellomar::base {
 
 namespace {
 

@@ -55,7 +55,7 @@ template <class T, size_t N> struct Codec<std::array<T, N>> {
             return std::unexpected(shape.error());
         if (*shape != Shape::Array)
             return std::unexpected(in.invalid_type(expected));
-        VELLOMAR_JSON_TRY(in.begin_array());
+        TRY(in.begin_array());
         std::array<T, N> items {};
         for (size_t i = 0; i < N; ++i) {
             auto more = in.next_element();
@@ -63,9 +63,9 @@ template <class T, size_t N> struct Codec<std::array<T, N>> {
                 return std::unexpected(more.error());
             if (!*more)
                 return std::unexpected(in.fail(text::invalid_length(i, expected)));
-            VELLOMAR_JSON_TRY(Codec<T>::read(in, items[i], hints));
+            TRY(Codec<T>::read(in, items[i], hints));
         }
-        VELLOMAR_JSON_TRY(in.end_array(N));
+        TRY(in.end_array(N));
         out = items;
         return {};
     }

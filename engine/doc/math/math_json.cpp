@@ -66,7 +66,7 @@ namespace {
         auto one = [&](auto const& f, size_t index) -> bool {
             if (index < elems.size()) {
                 json::ContentSource in(elems[index]);
-                in.share_budget(outer);
+                in.share_read(outer);
                 r = json::detail::read_field(in, f, value);
                 return bool(r);
             }
@@ -89,7 +89,7 @@ namespace {
         T value {};
         if (content.kind == Content::Kind::Map) {
             json::ContentSource in(content);
-            in.share_budget(outer);
+            in.share_read(outer);
             TRY(json::detail::read_object(in, table, value, std::make_index_sequence<N> {}));
         } else {
             std::span<Content const> const elems(content.seq.data() + 1, content.seq.size() - 1);
@@ -156,7 +156,7 @@ Result<void> Codec<doc::Math>::read(Source& in, doc::Math& out, Hints)
     if (!content)
         return std::unexpected(content.error());
     ContentSource inner(*content);
-    inner.share_budget(in);
+    inner.share_read(in);
     if (auto r = detail::read_record(inner, doc::math_json, out); !r)
         return std::unexpected(in.locate(r.error()));
     return {};

@@ -18,7 +18,7 @@ template <class B> struct Codec<std::pair<uint8_t, B>> {
             return std::unexpected(shape.error());
         if (*shape != Shape::Array)
             return std::unexpected(in.invalid_type(expected));
-        VELLOMAR_JSON_TRY(in.begin_array());
+        TRY(in.begin_array());
         std::pair<uint8_t, B> value {};
         for (size_t i = 0; i < 2; ++i) {
             auto more = in.next_element();
@@ -27,11 +27,11 @@ template <class B> struct Codec<std::pair<uint8_t, B>> {
             if (!*more)
                 return std::unexpected(in.fail(text::invalid_length(i, expected)));
             if (i == 0)
-                VELLOMAR_JSON_TRY(Codec<uint8_t>::read(in, value.first));
+                TRY(Codec<uint8_t>::read(in, value.first));
             else
-                VELLOMAR_JSON_TRY(Codec<B>::read(in, value.second));
+                TRY(Codec<B>::read(in, value.second));
         }
-        VELLOMAR_JSON_TRY(in.end_array(2));
+        TRY(in.end_array(2));
         out = std::move(value);
         return {};
     }

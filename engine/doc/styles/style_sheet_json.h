@@ -46,7 +46,7 @@ template <class T> struct SharedValueCodec {
     static Result<void> read(Source& in, std::shared_ptr<T const>& out, Hints hints = {})
     {
         T value;
-        VELLOMAR_JSON_TRY(Codec<T>::read(in, value, hints));
+        TRY(Codec<T>::read(in, value, hints));
         out = std::make_shared<T const>(std::move(value));
         return {};
     }

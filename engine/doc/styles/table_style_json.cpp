@@ -10,7 +10,7 @@ Result<void> Codec<std::array<float, 4>>::read(Source& in, std::array<float, 4>&
         return std::unexpected(shape.error());
     if (*shape != Shape::Array)
         return std::unexpected(in.invalid_type(expected));
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     std::array<float, 4> values {};
     for (size_t i = 0; i < 4; ++i) {
         auto more = in.next_element();
@@ -18,9 +18,9 @@ Result<void> Codec<std::array<float, 4>>::read(Source& in, std::array<float, 4>&
             return std::unexpected(more.error());
         if (!*more)
             return std::unexpected(in.fail(text::invalid_length(i, expected)));
-        VELLOMAR_JSON_TRY(Codec<float>::read(in, values[i]));
+        TRY(Codec<float>::read(in, values[i]));
     }
-    VELLOMAR_JSON_TRY(in.end_array(4));
+    TRY(in.end_array(4));
     out = values;
     return {};
 }
@@ -33,7 +33,7 @@ Result<void> Codec<std::map<doc::TablePart, doc::PartFormat>>::read(
         return std::unexpected(shape.error());
     if (*shape != Shape::Object)
         return std::unexpected(in.invalid_type("a map"));
-    VELLOMAR_JSON_TRY(in.begin_object());
+    TRY(in.begin_object());
     std::map<doc::TablePart, doc::PartFormat> items;
     auto const& names = doc::EnumNames<doc::TablePart>::names;
     for (;;) {
@@ -46,12 +46,12 @@ Result<void> Codec<std::map<doc::TablePart, doc::PartFormat>>::read(
         if (!index)
             return std::unexpected(index.error());
         // A node of the map: the entry and four words of the tree's links.
-        VELLOMAR_JSON_TRY(in.charge(sizeof(std::pair<doc::TablePart const, doc::PartFormat>) + 4 * sizeof(void*)));
+        TRY(in.charge(sizeof(std::pair<doc::TablePart const, doc::PartFormat>) + 4 * sizeof(void*)));
         doc::PartFormat format;
-        VELLOMAR_JSON_TRY(Codec<doc::PartFormat>::read(in, format));
+        TRY(Codec<doc::PartFormat>::read(in, format));
         items[doc::TablePart(*index)] = std::move(format);
     }
-    VELLOMAR_JSON_TRY(in.end_object());
+    TRY(in.end_object());
     out = std::move(items);
     return {};
 }

@@ -33,7 +33,7 @@ namespace {
     {
         Document doc;
         SectionProps section = doc.lastSection;
-        section.value["mark"] = 1;
+        section.gutter = 1;
         Paragraph broken = Paragraph::with_text("first section", CharProps {});
         broken.section = section;
         doc.body = { para_block(std::move(broken)), testing::table({ { { para("cell") }, { para("\xC3\xA9") } } }),
@@ -115,7 +115,7 @@ namespace {
             R"([[{"kind":"para","text":"p","runs":[{"len":1}]}],{"gutter":1},{"1":{"kind":"header","blocks":[]}}])");
         ASSERT_TRUE(array3);
         EXPECT_EQ(array3->body[0]->para()->text, "p");
-        EXPECT_EQ(array3->lastSection.value.at("gutter"), 1);
+        EXPECT_EQ(array3->lastSection.gutter, 1);
         EXPECT_TRUE(array3->parts.contains(1));
         EXPECT_TRUE(array3->styles->value.contains("styles")); // the rest as in a new document
         EXPECT_THAT(

@@ -17,6 +17,8 @@ std::optional<int> run_family(std::vector<std::string> const& args, InputReader 
         return link_main(rest);
     if (args[0] == "form")
         return form_main(rest);
+    if (args[0] == "section")
+        return section_main(rest, read_input);
     if (args[0] == "guard")
         return guard_main(rest, read_input);
     return std::nullopt;

@@ -5,6 +5,7 @@
 //   vellomar-probe collate sort|key|heading ...                          (collate.cpp)
 //   vellomar-probe number parse|format|separator ...                     (collate.cpp)
 //   vellomar-probe link|form|guard ...                                   (legacy.cpp)
+//   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
 
 #include "para.h"
 
@@ -23,6 +24,7 @@ int collate_main(std::vector<std::string> const& args, InputReader const& read_i
 int number_main(std::vector<std::string> const& args);
 int link_main(std::vector<std::string> const& args);
 int form_main(std::vector<std::string> const& args);
+int section_main(std::vector<std::string> const& args, InputReader const& read_input);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -7,6 +7,7 @@
 #include "engine/doc/root/document_json.h"
 #include "engine/doc/section/num_format.h"
 #include "engine/doc/section/section_enums.h"
+#include "engine/doc/section/section_json.h"
 
 namespace vellomar::probe {
 
@@ -60,6 +61,14 @@ void register_types(Registry& registry)
     registry.add<doc::NoteRestart>("NoteRestart");
     registry.add<doc::LineNumberRestart>("LineNumberRestart");
     registry.add<doc::DocGridType>("DocGridType");
+    registry.add<doc::TextDirection>("TextDirection");
+    registry.add<doc::NoteProps>("NoteProps");
+    registry.add<doc::NoteOptions>("NoteOptions");
+    registry.add<doc::HeaderSet>("HeaderSet");
+    registry.add<doc::Columns>("Columns");
+    registry.add<doc::LineNumbering>("LineNumbering");
+    registry.add<doc::DocGrid>("DocGrid");
+    registry.add<doc::SectionProps>("SectionProps");
 }
 
 }

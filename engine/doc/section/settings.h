@@ -1,20 +1,16 @@
 #pragma once
 // Document settings, core and custom document properties and bibliography sources.
-// Settings and sources are kept as the JSON objects they were read from until the
-// settings area brings their model; core and custom properties are records here.
+// Sources are kept as the JSON objects they were read from until the settings area brings
+// their model; settings (doc_settings.h), core and custom properties are records.
 
 #include "engine/doc/root/kept_record.h"
+#include "engine/doc/section/doc_settings.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace vellomar::doc {
-
-struct Settings : KeptRecord {
-    bool operator==(Settings const&) const = default;
-};
-constexpr std::string_view kept_record_name(Settings const*) { return "Settings"; }
 
 struct Source : KeptRecord {
     bool operator==(Source const&) const = default;

@@ -44,7 +44,7 @@ namespace {
         doc.parts.at(box).body.inset = std::array<uint32_t, 4> { 1, 2, 3, 4 };
         doc.comments[4].value = { { "author", "A" } };
         doc.revisions.push_back(Revision {});
-        doc.settings.value["evenOddHeaders"] = true;
+        doc.settings.evenOddHeaders = true;
         doc.core.title = "Title";
         doc.core.revision = 3;
         doc.sources.push_back(Source {});

@@ -19,6 +19,8 @@ std::optional<int> run_family(std::vector<std::string> const& args, InputReader 
         return form_main(rest);
     if (args[0] == "section")
         return section_main(rest, read_input);
+    if (args[0] == "watermark")
+        return watermark_main(rest, read_input);
     if (args[0] == "guard")
         return guard_main(rest, read_input);
     return std::nullopt;

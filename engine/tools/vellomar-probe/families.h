@@ -6,6 +6,7 @@
 //   vellomar-probe number parse|format|separator ...                     (collate.cpp)
 //   vellomar-probe link|form|guard ...                                   (legacy.cpp)
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
+//   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 
 #include "para.h"
 
@@ -25,6 +26,7 @@ int number_main(std::vector<std::string> const& args);
 int link_main(std::vector<std::string> const& args);
 int form_main(std::vector<std::string> const& args);
 int section_main(std::vector<std::string> const& args, InputReader const& read_input);
+int watermark_main(std::vector<std::string> const& args, InputReader const& read_input);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

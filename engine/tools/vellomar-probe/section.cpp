@@ -5,12 +5,14 @@
 //   vellomar-probe section char-space-for PITCH SIZE          the grid character space for a pitch
 //   vellomar-probe section absorb A.json B.json               A with the header and footer references
 //                                                             it lacks taken from B
+//   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H   the watermark's box, "w h" in points
 //
 // A file name "-" reads standard input.
 
 #include "families.h"
 
 #include "engine/base/json/number_text.h"
+#include "engine/doc/section/page_background.h"
 #include "engine/doc/section/section_json.h"
 
 #include <charconv>
@@ -125,6 +127,30 @@ int section_main(std::vector<std::string> const& args, InputReader const& read_i
         return 0;
     }
     return usage();
+}
+
+int watermark_main(std::vector<std::string> const& args, InputReader const& read_input)
+{
+    if (args.size() != 4 || args[0] != "frame") {
+        std::fputs("usage: vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H\n", stderr);
+        return 2;
+    }
+    float page_w = 0;
+    float page_h = 0;
+    if (!parse_float(args[2], page_w))
+        return fail("not a page width: " + args[2]);
+    if (!parse_float(args[3], page_h))
+        return fail("not a page height: " + args[3]);
+    std::string problem;
+    auto text = read_input(args[1], problem);
+    if (!text)
+        return fail(problem);
+    auto watermark = json::from_text<doc::Watermark>(*text);
+    if (!watermark)
+        return fail(args[1] + ": " + watermark.error().message());
+    auto const box = watermark->frame(page_w, page_h);
+    std::printf("%s\n", fmt::format("{:.2f} {:.2f}", box.width, box.height).c_str());
+    return 0;
 }
 
 }

@@ -8,6 +8,7 @@
 #include "engine/doc/section/num_format.h"
 #include "engine/doc/section/section_enums.h"
 #include "engine/doc/section/section_json.h"
+#include "engine/doc/section/settings.h"
 
 namespace vellomar::probe {
 
@@ -69,6 +70,14 @@ void register_types(Registry& registry)
     registry.add<doc::LineNumbering>("LineNumbering");
     registry.add<doc::DocGrid>("DocGrid");
     registry.add<doc::SectionProps>("SectionProps");
+    registry.add<doc::Settings>("Settings");
+    registry.add<doc::Zoom>("Zoom");
+    registry.add<doc::ZoomFit>("ZoomFit");
+    registry.add<doc::OdfLayout>("OdfLayout");
+    registry.add<doc::PagePicture>("PagePicture");
+    registry.add<doc::Watermark>("Watermark");
+    registry.add<doc::CoreProps>("CoreProps");
+    registry.add<doc::CustomProp>("CustomProp");
 }
 
 }

@@ -82,6 +82,19 @@ expect_in 0 '{"countBy":1,"start":0,"distance":0.0,"restart":"page"}' '{"start":
 expect_in 0 '"down"' '{"down":null}' json read TextDirection
 expect_in 0 '614' '{}' json read SectionProps --as count
 
+printf '{}' > "$dir/watermark.json"
+printf '{"size":[300,80]}' > "$dir/sized.json"
+expect 0 '500.45 181.98' watermark frame "$dir/watermark.json" 612 792
+expect 0 '300.00 80.00' watermark frame "$dir/sized.json" 612 792
+expect 1 'error: not a page width: wide' watermark frame "$dir/watermark.json" wide 792
+expect_in 0 '{"percent":150,"fit":null}' '{"percent":150}' json read Zoom
+expect_in 1 'error: invalid length 1, expected struct Zoom with 2 elements at line 1 column 4' '[150]' json read Zoom
+expect_in 0 '"textWidth"' '"textWidth"' json read ZoomFit
+expect_in 0 '{"tabsFromIndent":false}' '[]' json read OdfLayout
+expect_in 0 '{"media":"a.png","fill_type":"","title":""}' '{"media":"a.png"}' json read PagePicture
+expect_in 0 '{"text":"COPY","font":"Aptos","color":[192,192,192],"diagonal":true,"semitransparent":true}' '["COPY"]' json read Watermark
+expect_in 0 '654' '{}' json read Settings --as count
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -163,7 +163,7 @@ namespace {
             { R"({"body":[{"kind":"para","text":"","runs":[]}],"parts":{"1":{"kind":"nope","blocks":[]}}})",
                 "unknown variant `nope`" },
             { R"({"styles":[]})", "expected struct StyleSheet" },
-            { R"({"core":{"revision":-1}})", "expected u64" },
+            { R"({"core":{"revision":-1}})", "expected u32" },
         };
         for (auto const& c : cases)
             EXPECT_THAT(read_error(c.text), HasSubstr(c.error)) << c.text;

@@ -78,6 +78,7 @@ void register_types(Registry& registry)
     registry.add<doc::Watermark>("Watermark");
     registry.add<doc::CoreProps>("CoreProps");
     registry.add<doc::CustomProp>("CustomProp");
+    registry.add<doc::Source>("Source");
 }
 
 }

@@ -26,11 +26,6 @@ Result<void> Codec<doc::InlineObject>::read(Source& in, doc::InlineObject& out, 
     return read_kept_object(in, out, "struct InlineObject");
 }
 
-Result<void> Codec<doc::SectionProps>::read(Source& in, doc::SectionProps& out, Hints)
-{
-    return read_kept_object(in, out, "struct SectionProps");
-}
-
 Result<void> Codec<doc::Paragraph>::read(Source& in, doc::Paragraph& out, Hints)
 {
     doc::Paragraph value;

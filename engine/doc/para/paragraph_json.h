@@ -10,6 +10,7 @@
 #include "engine/doc/props/char_props_json.h"
 #include "engine/doc/props/enum_json.h"
 #include "engine/doc/props/para_props_json.h"
+#include "engine/doc/section/section_json.h"
 
 namespace vellomar::doc {
 
@@ -38,19 +39,12 @@ inline constexpr auto paragraph_json = json::record<Paragraph>("Paragraph", json
 
 namespace vellomar::json {
 
-// Inline objects and section properties are kept as the JSON objects they were read from.
+// Inline objects are kept as the JSON objects they were read from.
 template <>
 struct Codec<doc::InlineObject> {
     static Result<void> read(Source& in, doc::InlineObject& out, Hints = {});
     template <class Out>
     static void write(Out& w, doc::InlineObject const& v) { doc::write_any(w, v.value); }
-};
-
-template <>
-struct Codec<doc::SectionProps> {
-    static Result<void> read(Source& in, doc::SectionProps& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::SectionProps const& v) { doc::write_any(w, v.value); }
 };
 
 // The record form, and one check the form itself cannot make: every placeholder in the

@@ -1,7 +1,7 @@
 #pragma once
-// What the document root needs of section properties before the sections area brings
-// their full model: the page setup of a new document, and the six header and footer
-// references that removing a section break hands on to the following section.
+// What the document root uses of section properties: the page setup of a new document,
+// and the six header and footer references that removing a section break hands on to
+// the following section.
 
 #include "engine/doc/props/section_props.h"
 

@@ -1,25 +1,16 @@
 #pragma once
-// Document settings, core and custom document properties and bibliography sources.
-// Settings and sources are kept as the JSON objects they were read from until the
-// settings area brings their model; core and custom properties are records here.
+// Document settings (doc_settings.h), core and custom document properties and
+// bibliography sources (bib_source.h).
 
 #include "engine/doc/kept_record.h"
+#include "engine/doc/section/bib_source.h"
+#include "engine/doc/section/doc_settings.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace vellomar::doc {
-
-struct Settings : KeptRecord {
-    bool operator==(Settings const&) const = default;
-};
-constexpr std::string_view kept_record_name(Settings const*) { return "Settings"; }
-
-struct Source : KeptRecord {
-    bool operator==(Source const&) const = default;
-};
-constexpr std::string_view kept_record_name(Source const*) { return "Source"; }
 
 struct CoreProps {
     std::string title;
@@ -31,7 +22,7 @@ struct CoreProps {
     std::string lastModifiedBy;
     std::string created;
     std::string modified;
-    uint64_t revision = 0;
+    uint32_t revision = 0; // 0: none recorded
     bool operator==(CoreProps const&) const = default;
 };
 
@@ -43,7 +34,9 @@ inline constexpr auto core_props_json = json::record<CoreProps>("CoreProps", jso
     json::field("modified", &CoreProps::modified), json::field("revision", &CoreProps::revision));
 constexpr auto const& json_record(CoreProps const*) { return core_props_json; }
 
-// A custom document property; `kind` is the value type ("lpwstr" for a text value).
+// A custom document property; `kind` is the value type, a variant type name of the Office
+// document-properties format without "vt:" ("lpwstr" for a text value), or "raw" for the
+// XML of a value element that has no simple text form.
 struct CustomProp {
     std::string name;
     std::string kind;
@@ -53,10 +46,12 @@ struct CustomProp {
     bool operator==(CustomProp const&) const = default;
 };
 
-inline constexpr auto custom_prop_json = json::record<CustomProp>("CustomProp", json::field("name", &CustomProp::name),
-    json::field("kind", &CustomProp::kind), json::field("value", &CustomProp::value),
-    json::field("linkTarget", &CustomProp::linkTarget),
-    json::field("odfUserField", &CustomProp::odfUserField, json::defaulted));
+// Every key may be missing; an absent link target and a false user-field flag are left
+// out, and an empty link target is written (it still links).
+inline constexpr auto custom_prop_json = json::record<CustomProp>("CustomProp", json::defaults,
+    json::field("name", &CustomProp::name), json::field("kind", &CustomProp::kind),
+    json::field("value", &CustomProp::value), json::field("linkTarget", &CustomProp::linkTarget, json::omit_absent),
+    json::field("odfUserField", &CustomProp::odfUserField, json::omit_default));
 constexpr auto const& json_record(CustomProp const*) { return custom_prop_json; }
 
 // Property names compare ignoring the case of the ASCII letters only.

@@ -118,7 +118,7 @@ namespace {
                     d.parts.erase(1);
                 },
                 false },
-            { "last section", [](Document& d) { d.lastSection.value["gutter"] = 5.0; }, false },
+            { "last section", [](Document& d) { d.lastSection.gutter = 5; }, false },
             { "custom property", [](Document& d) { d.set_custom_prop("a", "b"); }, false },
             { "passthrough", [](Document& d) { d.passthrough["word/x.xml"] = std::make_shared<Bytes const>(); },
                 false },

@@ -33,7 +33,7 @@ namespace {
     {
         Document doc;
         SectionProps section = doc.lastSection;
-        section.value["mark"] = 1;
+        section.gutter = 1;
         Paragraph broken = Paragraph::with_text("first section", CharProps {});
         broken.section = section;
         doc.body = { para_block(std::move(broken)), testing::table({ { { para("cell") }, { para("\xC3\xA9") } } }),
@@ -44,7 +44,7 @@ namespace {
         doc.parts.at(box).body.inset = std::array<uint32_t, 4> { 1, 2, 3, 4 };
         doc.comments[4].value = { { "author", "A" } };
         doc.revisions.push_back(Revision {});
-        doc.settings.value["evenOddHeaders"] = true;
+        doc.settings.evenOddHeaders = true;
         doc.core.title = "Title";
         doc.core.revision = 3;
         doc.sources.push_back(Source {});
@@ -115,7 +115,7 @@ namespace {
             R"([[{"kind":"para","text":"p","runs":[{"len":1}]}],{"gutter":1},{"1":{"kind":"header","blocks":[]}}])");
         ASSERT_TRUE(array3);
         EXPECT_EQ(array3->body[0]->para()->text, "p");
-        EXPECT_EQ(array3->lastSection.value.at("gutter"), 1);
+        EXPECT_EQ(array3->lastSection.gutter, 1);
         EXPECT_TRUE(array3->parts.contains(1));
         EXPECT_EQ(*array3->styles, StyleSheet::builtin()); // the rest as in a new document
         EXPECT_THAT(
@@ -163,7 +163,7 @@ namespace {
             { R"({"body":[{"kind":"para","text":"","runs":[]}],"parts":{"1":{"kind":"nope","blocks":[]}}})",
                 "unknown variant `nope`" },
             { R"({"styles":7})", "expected struct StyleSheet" },
-            { R"({"core":{"revision":-1}})", "expected u64" },
+            { R"({"core":{"revision":-1}})", "expected u32" },
         };
         for (auto const& c : cases)
             EXPECT_THAT(read_error(c.text), HasSubstr(c.error)) << c.text;

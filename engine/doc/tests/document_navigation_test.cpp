@@ -36,10 +36,9 @@ namespace {
         EXPECT_TRUE(doc.parts.empty());
         EXPECT_TRUE(doc.media.empty());
         EXPECT_FALSE(doc.kept);
-        EXPECT_EQ(doc.lastSection.value.at("pageW"), 612.0);
-        EXPECT_EQ(doc.lastSection.value.at("pageH"), 792.0);
-        EXPECT_EQ(doc.lastSection.value.at("start"), "nextPage");
-        EXPECT_EQ(doc.lastSection.value.at("columns").at("count"), 1);
+        EXPECT_EQ(doc.lastSection, SectionProps {});
+        EXPECT_EQ(doc.lastSection.page_w, 612);
+        EXPECT_EQ(doc.lastSection.page_h, 792);
     }
 
     TEST(DocumentFromText, SplitsLinesAndDropsCarriageReturns)

@@ -97,7 +97,7 @@ namespace {
     SectionProps marked(int n)
     {
         SectionProps s = new_document_section();
-        s.value["mark"] = n;
+        s.gutter = float(n); // marks the section
         return s;
     }
 
@@ -119,7 +119,7 @@ namespace {
         EXPECT_EQ(doc.section_index_of(99), 0u);
 
         for (uint32_t i = 0; i <= 3; ++i)
-            EXPECT_EQ(doc.section_mut(i).value.at("mark"), 3) << i;
+            EXPECT_EQ(doc.section_mut(i).gutter, 3) << i;
         for (uint32_t i : { 4u, 5u, 60u })
             EXPECT_EQ(&doc.section_mut(i), &doc.lastSection) << i;
     }
@@ -129,9 +129,9 @@ namespace {
         Document doc;
         doc.body = { para_block(with_section("a", marked(1))), para("b") };
         Document copy = doc;
-        doc.section_mut(0).value["mark"] = 9;
-        EXPECT_EQ(copy.body[0]->para()->section->value.at("mark"), 1);
-        EXPECT_EQ(doc.body[0]->para()->section->value.at("mark"), 9);
+        doc.section_mut(0).gutter = 9;
+        EXPECT_EQ(copy.body[0]->para()->section->gutter, 1);
+        EXPECT_EQ(doc.body[0]->para()->section->gutter, 9);
     }
 
     TEST(Sections, RemovingABreakHandsOnHeaderReferences)
@@ -152,7 +152,7 @@ namespace {
         EXPECT_EQ(header_ref(doc.lastSection, HeaderFooter::Header, HeaderSlot::First), 4u);
         EXPECT_EQ(header_ref(doc.lastSection, HeaderFooter::Footer, HeaderSlot::Default), 5u);
         EXPECT_EQ(header_ref(doc.lastSection, HeaderFooter::Header, HeaderSlot::Default), 2u); // kept its own
-        EXPECT_FALSE(doc.lastSection.value.contains("mark")); // other properties are dropped
+        EXPECT_EQ(doc.lastSection.gutter, 0); // other properties are dropped
         EXPECT_TRUE(before.body[0]->para()->section); // the copy keeps its break
 
         Document table_doc;

@@ -22,7 +22,8 @@ namespace {
             2, InlineObject { nlohmann::json { { "kind", "bookmarkStart" }, { "name", "a" } } }, bold);
         p.props.align = Align::Center;
         p.mark.size = 9;
-        p.section = SectionProps { nlohmann::json { { "cols", 2 } } };
+        p.section = SectionProps {};
+        p.section->columns.count = 2;
         return p;
     }
 
@@ -35,9 +36,14 @@ namespace {
                 + " there\",\"runs\":[{\"len\":6,\"props\":{\"bold\":true}},{\"len\":5,\"props\":"
                   "{\"italic\":true}}],\"props\":{\"align\":\"center\"},\"mark\":{\"size\":9.0,\"bold\":true},"
                   "\"objects\":"
-                  "[{\"kind\":\"bookmarkStart\",\"name\":\"a\"}],\"section\":{\"cols\":2}}");
+                  "[{\"kind\":\"bookmarkStart\",\"name\":\"a\"}],\"section\":"
+                + json::to_compact(*rich().section) + "}");
         EXPECT_EQ(json::count(rich()), text.size());
-        EXPECT_EQ(json::to_pretty(rich()),
+        // The section is written by its own record (tested with it); here only its place.
+        Paragraph plain = rich();
+        plain.section.reset();
+        EXPECT_NE(json::to_pretty(rich()).find("\n  \"section\": {\n    \"start\": \"nextPage\",\n"), std::string::npos);
+        EXPECT_EQ(json::to_pretty(plain),
             R"({
   "text": "Hi)" + kPh
                 + R"( there",
@@ -67,10 +73,7 @@ namespace {
       "kind": "bookmarkStart",
       "name": "a"
     }
-  ],
-  "section": {
-    "cols": 2
-  }
+  ]
 })");
         auto tree = json::to_tree(rich());
         std::vector<std::string> keys;

@@ -174,7 +174,7 @@ namespace {
         link.bold = true;
         auto p = Paragraph::with_text("see", {});
         ASSERT_TRUE(p.insert_text(3, "link", link));
-        p.section = SectionProps { nlohmann::json { { "cols", 2 } } };
+        p.section = SectionProps {};
         auto second = p.split_off(p.text.size());
         ASSERT_TRUE(second);
         EXPECT_TRUE(second->text.empty());

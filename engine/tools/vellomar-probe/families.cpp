@@ -41,6 +41,8 @@ Family const families[] = {
     { "eq", eq_main },
     { "styles", styles_main },
     { "numbering", numbering_main },
+    { "section", section_main },
+    { "watermark", watermark_main },
 };
 
 }

@@ -10,6 +10,8 @@
 //   vellomar-probe dib|metafile ...                                      (metafile.cpp)
 //   vellomar-probe math|eq ...                                           (math.cpp)
 //   vellomar-probe styles|numbering ...                                  (styles.cpp)
+//   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
+//   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 
 #include "para.h"
 
@@ -28,6 +30,8 @@ int collate_main(std::vector<std::string> const& args, InputReader const& read_i
 int number_main(std::vector<std::string> const& args);
 int link_main(std::vector<std::string> const& args);
 int form_main(std::vector<std::string> const& args);
+int section_main(std::vector<std::string> const& args, InputReader const& read_input);
+int watermark_main(std::vector<std::string> const& args, InputReader const& read_input);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);

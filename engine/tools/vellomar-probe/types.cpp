@@ -9,6 +9,8 @@
 #include "engine/doc/section/num_format.h"
 #include "engine/doc/section/section_enums.h"
 #include "engine/doc/styles/style_sheet_json.h"
+#include "engine/doc/section/section_json.h"
+#include "engine/doc/section/settings.h"
 
 namespace vellomar::probe {
 
@@ -79,6 +81,23 @@ void register_types(Registry& registry)
     registry.add<doc::Num>("Num");
     registry.add<doc::Level>("Level");
     registry.add<doc::LevelSuffix>("LevelSuffix");
+    registry.add<doc::TextDirection>("TextDirection");
+    registry.add<doc::NoteProps>("NoteProps");
+    registry.add<doc::NoteOptions>("NoteOptions");
+    registry.add<doc::HeaderSet>("HeaderSet");
+    registry.add<doc::Columns>("Columns");
+    registry.add<doc::LineNumbering>("LineNumbering");
+    registry.add<doc::DocGrid>("DocGrid");
+    registry.add<doc::SectionProps>("SectionProps");
+    registry.add<doc::Settings>("Settings");
+    registry.add<doc::Zoom>("Zoom");
+    registry.add<doc::ZoomFit>("ZoomFit");
+    registry.add<doc::OdfLayout>("OdfLayout");
+    registry.add<doc::PagePicture>("PagePicture");
+    registry.add<doc::Watermark>("Watermark");
+    registry.add<doc::CoreProps>("CoreProps");
+    registry.add<doc::CustomProp>("CustomProp");
+    registry.add<doc::Source>("Source");
 }
 
 }

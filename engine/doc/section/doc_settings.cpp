@@ -45,7 +45,7 @@ Result<void> Codec<std::pair<std::string, std::string>>::read(
         return std::unexpected(shape.error());
     if (*shape != Shape::Array)
         return std::unexpected(in.invalid_type(kPair));
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     std::pair<std::string, std::string> value;
     for (size_t i = 0; i < 2; ++i) {
         auto more = in.next_element();
@@ -53,9 +53,9 @@ Result<void> Codec<std::pair<std::string, std::string>>::read(
             return std::unexpected(more.error());
         if (!*more)
             return std::unexpected(in.fail(text::invalid_length(i, kPair)));
-        VELLOMAR_JSON_TRY(Codec<std::string>::read(in, i == 0 ? value.first : value.second));
+        TRY(Codec<std::string>::read(in, i == 0 ? value.first : value.second));
     }
-    VELLOMAR_JSON_TRY(in.end_array(2));
+    TRY(in.end_array(2));
     out = std::move(value);
     return {};
 }

@@ -5,7 +5,7 @@
 // commands bound them where they use them.
 
 #include "engine/doc/json_support.h"
-#include "engine/doc/json_value.h"
+#include "engine/doc/kept_record.h"
 #include "engine/doc/props/color.h"
 #include "engine/doc/props/color_json.h"
 #include "engine/doc/section/num_format.h"

@@ -54,7 +54,7 @@ Result<void> Codec<std::array<float, 2>>::read(Source& in, std::array<float, 2>&
         return std::unexpected(shape.error());
     if (*shape != Shape::Array)
         return std::unexpected(in.invalid_type(kPair));
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     std::array<float, 2> value {};
     for (size_t i = 0; i < 2; ++i) {
         auto more = in.next_element();
@@ -62,9 +62,9 @@ Result<void> Codec<std::array<float, 2>>::read(Source& in, std::array<float, 2>&
             return std::unexpected(more.error());
         if (!*more)
             return std::unexpected(in.fail(text::invalid_length(i, kPair)));
-        VELLOMAR_JSON_TRY(Codec<float>::read(in, value[i]));
+        TRY(Codec<float>::read(in, value[i]));
     }
-    VELLOMAR_JSON_TRY(in.end_array(2));
+    TRY(in.end_array(2));
     out = value;
     return {};
 }

@@ -50,16 +50,16 @@ namespace vellomar::json {
 template <> struct Codec<doc::SectionProps> {
     static Result<void> read(Source& in, doc::SectionProps& out, Hints = {})
     {
-        doc::ChangeDepth depth;
-        if (doc::ChangeDepth::exceeded())
+        doc::ReadChangeDepth depth(in);
+        if (depth.exceeded())
             return std::unexpected(in.fail("recursion limit exceeded"));
         return detail::read_record(in, doc::section_props_json, out);
     }
 
     template <class Out> static void write(Out& w, doc::SectionProps const& v)
     {
-        doc::ChangeDepth depth;
-        bool const trim = doc::ChangeDepth::at_limit() && v.fmt_change;
+        doc::WriteChangeDepth depth;
+        bool const trim = doc::WriteChangeDepth::at_limit() && v.fmt_change;
         if (!trim && finite_lengths(v))
             return write_plain(w, v);
         doc::SectionProps written = v;

@@ -13,7 +13,7 @@ Result<void> Codec<doc::ColumnWidth>::read(Source& in, doc::ColumnWidth& out, Hi
         return std::unexpected(shape.error());
     if (*shape != Shape::Array)
         return std::unexpected(in.invalid_type(kPair));
-    VELLOMAR_JSON_TRY(in.begin_array());
+    TRY(in.begin_array());
     doc::ColumnWidth value;
     for (float* slot : { &value.width, &value.space }) {
         auto more = in.next_element();
@@ -21,9 +21,9 @@ Result<void> Codec<doc::ColumnWidth>::read(Source& in, doc::ColumnWidth& out, Hi
             return std::unexpected(more.error());
         if (!*more)
             return std::unexpected(in.fail(text::invalid_length(slot == &value.width ? 0 : 1, kPair)));
-        VELLOMAR_JSON_TRY(Codec<float>::read(in, *slot));
+        TRY(Codec<float>::read(in, *slot));
     }
-    VELLOMAR_JSON_TRY(in.end_array(2));
+    TRY(in.end_array(2));
     out = value;
     return {};
 }

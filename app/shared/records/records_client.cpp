@@ -89,7 +89,8 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
     for (int hop = 0;; ++hop) {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(int(m_timeouts.idle.count()));
+        // Our own watchdogs below keep the time limits, so a time-out is told apart from an abort.
+        request.setTransferTimeout(0);
         bool ownLanguage = false;
         for (auto const& [name, value] : headers) {
             request.setRawHeader(name, value);
@@ -112,8 +113,22 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
             timedOut = true;
             reply->abort();
         });
-        QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, &QTimer::stop);
+        // Once the request is out, the idle limit takes over: every arrival of data re-arms it.
+        QTimer idleTimer;
+        idleTimer.setSingleShot(true);
+        idleTimer.setInterval(m_timeouts.idle);
+        QObject::connect(&idleTimer, &QTimer::timeout, reply, [&timedOut, reply] {
+            timedOut = true;
+            reply->abort();
+        });
+        auto dataArrived = [&connectTimer, &idleTimer] {
+            connectTimer.stop();
+            idleTimer.start();
+        };
+        QObject::connect(reply, &QNetworkReply::requestSent, &idleTimer, dataArrived);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, dataArrived);
+        QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, dataArrived);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &idleTimer, dataArrived);
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply](qint64 received, qint64) {
             if (received > maxAnswerBytes) {
                 tooLarge = true;
@@ -123,6 +138,7 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
         connectTimer.start(m_timeouts.connect);
         co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
         connectTimer.stop();
+        idleTimer.stop();
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
         if (!self)
             throw RecordsError(0, {}, url, QStringLiteral("The records client is closed."));

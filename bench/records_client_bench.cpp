@@ -15,11 +15,15 @@ namespace {
 
 QByteArray keyOf(int i) { return "https://api.example/search?q=" + QByteArray::number(i); }
 
-net::CachedAnswer answerOf(int bytes) { return { 200, { { "Content-Type", "application/json" } }, QByteArray(bytes, 'x') }; }
+net::CachedAnswer answerOf(int bytes)
+{
+    return { 200, { { "Content-Type", "application/json" } }, QByteArray(bytes, 'x') };
+}
 
 void cacheHits(benchmark::State& state)
 {
-    net::ResponseCache cache({ .maxTotalBytes = 64 << 20, .maxEntryBytes = 512'000, .maxStale = std::chrono::hours(48) });
+    net::ResponseCache cache(
+        { .maxTotalBytes = 64 << 20, .maxEntryBytes = 512'000, .maxStale = std::chrono::hours(48) });
     for (int i = 0; i < 10'000; ++i)
         cache.store(keyOf(i), answerOf(500));
     int i = 0;
@@ -44,8 +48,8 @@ void decodeListPage(benchmark::State& state)
     values::Json items = values::Json::array();
     for (int i = 0; i < 500; ++i)
         items.push_back({ { "id", "rec" + std::to_string(i) }, { "collectionId", "c1" }, { "collectionName", "notes" },
-            { "title", "A regulation note of some length " + std::to_string(i) }, { "created", "2024-01-01 10:00:00.000Z" },
-            { "tags", { "a", "b", "c" } } });
+            { "title", "A regulation note of some length " + std::to_string(i) },
+            { "created", "2024-01-01 10:00:00.000Z" }, { "tags", { "a", "b", "c" } } });
     QByteArray page = values::dumpJson(
         { { "page", 1 }, { "perPage", 500 }, { "totalItems", 500 }, { "totalPages", 1 }, { "items", items } });
     QUrl url(QStringLiteral("http://127.0.0.1/api/collections/notes/records"));
@@ -61,7 +65,8 @@ void decodeRealtimeEvents(benchmark::State& state)
 {
     QString stream;
     for (int i = 0; i < 10'000; ++i)
-        stream += QStringLiteral("event: notifications/*\ndata: {\"action\":\"create\",\"record\":{\"id\":\"%1\"}}\n\n").arg(i);
+        stream += QStringLiteral("event: notifications/*\ndata: {\"action\":\"create\",\"record\":{\"id\":\"%1\"}}\n\n")
+                      .arg(i);
     for (auto _ : state) {
         agent_harness::SseDecoder decoder;
         std::size_t events = 0;

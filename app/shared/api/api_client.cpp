@@ -10,7 +10,7 @@ namespace tessarin::api {
 
 namespace {
 
-int defaultPort(QUrl const& url) { return url.scheme() == u"https" ? 443 : 80; }
+    int defaultPort(QUrl const& url) { return url.scheme() == u"https" ? 443 : 80; }
 
 } // namespace
 

@@ -4,65 +4,65 @@ namespace tessarin::records {
 
 namespace {
 
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+    bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
-// The comparison operator written just before a placeholder, such as "=", "!=", "?~".
-QString operatorBefore(QString const& pattern, qsizetype at)
-{
-    qsizetype end = at;
-    while (end > 0 && pattern[end - 1].isSpace())
-        --end;
-    qsizetype begin = end;
-    static QString const operatorChars = QStringLiteral("=!<>~?");
-    while (begin > 0 && operatorChars.contains(pattern[begin - 1]))
-        --begin;
-    return pattern.mid(begin, end - begin);
-}
-
-QString textOf(FilterValue const& value)
-{
-    if (auto const* text = std::get_if<QString>(&value))
-        return *text;
-    if (auto const* number = std::get_if<qint64>(&value))
-        return QString::number(*number);
-    return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-FilterValue const* find(FilterParams const& params, QStringView name)
-{
-    for (auto const& [key, value] : params)
-        if (key == name)
-            return &value;
-    return nullptr;
-}
-
-// Comparison operators of the backend's filter syntax: each one starts an expression.
-int countExpressions(QString const& pattern)
-{
-    int count = 0;
-    bool inQuote = false;
-    QChar quote;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        QChar c = pattern[i];
-        if (inQuote) {
-            if (c == quote && pattern[i - 1] != u'\\')
-                inQuote = false;
-            continue;
-        }
-        if (c == u'"' || c == u'\'') {
-            inQuote = true;
-            quote = c;
-            continue;
-        }
+    // The comparison operator written just before a placeholder, such as "=", "!=", "?~".
+    QString operatorBefore(QString const& pattern, qsizetype at)
+    {
+        qsizetype end = at;
+        while (end > 0 && pattern[end - 1].isSpace())
+            --end;
+        qsizetype begin = end;
         static QString const operatorChars = QStringLiteral("=!<>~?");
-        if (operatorChars.contains(c)) {
-            ++count;
-            while (i + 1 < pattern.size() && operatorChars.contains(pattern[i + 1]))
-                ++i;
-        }
+        while (begin > 0 && operatorChars.contains(pattern[begin - 1]))
+            --begin;
+        return pattern.mid(begin, end - begin);
     }
-    return count;
-}
+
+    QString textOf(FilterValue const& value)
+    {
+        if (auto const* text = std::get_if<QString>(&value))
+            return *text;
+        if (auto const* number = std::get_if<qint64>(&value))
+            return QString::number(*number);
+        return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
+    }
+
+    FilterValue const* find(FilterParams const& params, QStringView name)
+    {
+        for (auto const& [key, value] : params)
+            if (key == name)
+                return &value;
+        return nullptr;
+    }
+
+    // Comparison operators of the backend's filter syntax: each one starts an expression.
+    int countExpressions(QString const& pattern)
+    {
+        int count = 0;
+        bool inQuote = false;
+        QChar quote;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            QChar c = pattern[i];
+            if (inQuote) {
+                if (c == quote && pattern[i - 1] != u'\\')
+                    inQuote = false;
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                inQuote = true;
+                quote = c;
+                continue;
+            }
+            static QString const operatorChars = QStringLiteral("=!<>~?");
+            if (operatorChars.contains(c)) {
+                ++count;
+                while (i + 1 < pattern.size() && operatorChars.contains(pattern[i + 1]))
+                    ++i;
+            }
+        }
+        return count;
+    }
 
 } // namespace
 

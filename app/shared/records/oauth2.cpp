@@ -12,40 +12,40 @@ namespace tessarin::records {
 
 namespace {
 
-struct ProviderInfo {
-    QString authUrl;
-    QString codeVerifier;
-};
+    struct ProviderInfo {
+        QString authUrl;
+        QString codeVerifier;
+    };
 
-// The provider's entry of the auth methods, in either answer shape the backend has used.
-std::optional<ProviderInfo> providerFrom(values::Json const& methods, QString const& name)
-{
-    values::Json const* list = nullptr;
-    if (methods.contains("oauth2") && methods["oauth2"].is_object() && methods["oauth2"].contains("providers"))
-        list = &methods["oauth2"]["providers"];
-    else if (methods.contains("authProviders"))
-        list = &methods["authProviders"];
-    if (!list || !list->is_array())
+    // The provider's entry of the auth methods, in either answer shape the backend has used.
+    std::optional<ProviderInfo> providerFrom(values::Json const& methods, QString const& name)
+    {
+        values::Json const* list = nullptr;
+        if (methods.contains("oauth2") && methods["oauth2"].is_object() && methods["oauth2"].contains("providers"))
+            list = &methods["oauth2"]["providers"];
+        else if (methods.contains("authProviders"))
+            list = &methods["authProviders"];
+        if (!list || !list->is_array())
+            return std::nullopt;
+        for (auto const& entry : *list) {
+            if (!entry.is_object() || values::stringOf(entry.value("name", values::Json())) != name)
+                continue;
+            QString url = values::stringOf(entry.value("authURL", values::Json()));
+            if (url.isEmpty())
+                url = values::stringOf(entry.value("authUrl", values::Json()));
+            return ProviderInfo { url, values::stringOf(entry.value("codeVerifier", values::Json())) };
+        }
         return std::nullopt;
-    for (auto const& entry : *list) {
-        if (!entry.is_object() || values::stringOf(entry.value("name", values::Json())) != name)
-            continue;
-        QString url = values::stringOf(entry.value("authURL", values::Json()));
-        if (url.isEmpty())
-            url = values::stringOf(entry.value("authUrl", values::Json()));
-        return ProviderInfo { url, values::stringOf(entry.value("codeVerifier", values::Json())) };
     }
-    return std::nullopt;
-}
 
-// Relays one "@oauth2" message to the awaiting sign-in.
-class Relay : public QObject {
-    Q_OBJECT
-public:
-    void deliver(values::Json data) { Q_EMIT arrived(std::move(data)); }
-Q_SIGNALS:
-    void arrived(values::Json data);
-};
+    // Relays one "@oauth2" message to the awaiting sign-in.
+    class Relay : public QObject {
+        Q_OBJECT
+    public:
+        void deliver(values::Json data) { Q_EMIT arrived(std::move(data)); }
+    Q_SIGNALS:
+        void arrived(values::Json data);
+    };
 
 } // namespace
 

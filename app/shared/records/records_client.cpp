@@ -14,25 +14,29 @@ namespace tessarin::records {
 
 namespace {
 
-struct Answer {
-    int status = 0;
-    QByteArray body;
-    QUrl url;
-};
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+        QUrl url;
+    };
 
-bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+    bool isRedirect(int status)
+    {
+        return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    }
 
-values::Json decodeBody(QByteArray const& body)
-{
-    if (body.trimmed().isEmpty())
-        return nullptr;
-    auto json = values::parseJson(body, { .maxBytes = RecordsClient::maxAnswerBytes, .maxDepth = 128 });
-    return json ? std::move(*json) : values::Json(nullptr);
-}
+    values::Json decodeBody(QByteArray const& body)
+    {
+        if (body.trimmed().isEmpty())
+            return nullptr;
+        auto json = values::parseJson(body, { .maxBytes = RecordsClient::maxAnswerBytes, .maxDepth = 128 });
+        return json ? std::move(*json) : values::Json(nullptr);
+    }
 
 } // namespace
 
-RecordsClient::RecordsClient(QUrl baseUrl, std::shared_ptr<AuthStore> authStore, ClientTimeouts timeouts, QObject* parent)
+RecordsClient::RecordsClient(
+    QUrl baseUrl, std::shared_ptr<AuthStore> authStore, ClientTimeouts timeouts, QObject* parent)
     : QObject(parent)
     , m_baseUrl(std::move(baseUrl))
     , m_authStore(std::move(authStore))
@@ -139,7 +143,8 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
         co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
         connectTimer.stop();
         idleTimer.stop();
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
+            reply, [](QNetworkReply* r) { r->deleteLater(); });
         if (!self)
             throw RecordsError(0, {}, url, QStringLiteral("The records client is closed."));
 
@@ -177,8 +182,8 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
 
 AuthResult RecordsClient::saveAuthAnswer(values::Json const& answer, QUrl const& url)
 {
-    if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string()
-        || !answer.contains("record") || !answer["record"].is_object())
+    if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string() || !answer.contains("record")
+        || !answer["record"].is_object())
         throw RecordsError(0, {}, url, QStringLiteral("The records backend's sign-in answer is malformed."));
     AuthResult result { values::stringOf(answer["token"]), answer["record"] };
     m_authStore->save(result.token, result.record);
@@ -186,15 +191,15 @@ AuthResult RecordsClient::saveAuthAnswer(values::Json const& answer, QUrl const&
 }
 
 namespace {
-QByteArray post() { return QByteArrayLiteral("POST"); }
-QByteArray get() { return QByteArrayLiteral("GET"); }
-QByteArray patch() { return QByteArrayLiteral("PATCH"); }
-QByteArray del() { return QByteArrayLiteral("DELETE"); }
-QString collectionPath(QString const& collection, QString const& tail)
-{
-    return QStringLiteral("/api/collections/%1/%2")
-        .arg(QString::fromUtf8(QUrl::toPercentEncoding(collection)), tail);
-}
+    QByteArray post() { return QByteArrayLiteral("POST"); }
+    QByteArray get() { return QByteArrayLiteral("GET"); }
+    QByteArray patch() { return QByteArrayLiteral("PATCH"); }
+    QByteArray del() { return QByteArrayLiteral("DELETE"); }
+    QString collectionPath(QString const& collection, QString const& tail)
+    {
+        return QStringLiteral("/api/collections/%1/%2")
+            .arg(QString::fromUtf8(QUrl::toPercentEncoding(collection)), tail);
+    }
 } // namespace
 
 QCoro::Task<AuthResult> RecordsClient::authWithPassword(QString identity, QString password, QString collection)
@@ -318,8 +323,8 @@ QCoro::Task<values::Json> RecordsClient::update(QString collection, QString id, 
 
 QCoro::Task<> RecordsClient::remove(QString collection, QString id)
 {
-    co_await send(del(),
-        collectionPath(collection, QStringLiteral("records/") + QString::fromUtf8(QUrl::toPercentEncoding(id))));
+    co_await send(
+        del(), collectionPath(collection, QStringLiteral("records/") + QString::fromUtf8(QUrl::toPercentEncoding(id))));
 }
 
 QUrl RecordsClient::fileUrl(

@@ -67,8 +67,8 @@ public:
     static constexpr qint64 maxAnswerBytes = 32 * 1024 * 1024;
     static constexpr int maxRedirects = 5;
 
-    RecordsClient(QUrl baseUrl, std::shared_ptr<AuthStore> authStore, ClientTimeouts timeouts = {},
-        QObject* parent = nullptr);
+    RecordsClient(
+        QUrl baseUrl, std::shared_ptr<AuthStore> authStore, ClientTimeouts timeouts = {}, QObject* parent = nullptr);
     ~RecordsClient() override;
 
     QUrl const& baseUrl() const { return m_baseUrl; }
@@ -80,7 +80,8 @@ public:
     QCoro::Task<values::Json> send(QByteArray method, QString path, QUrlQuery query = {},
         std::optional<values::Json> body = std::nullopt, std::vector<std::pair<QByteArray, QByteArray>> headers = {});
 
-    QCoro::Task<AuthResult> authWithPassword(QString identity, QString password, QString collection = usersCollection());
+    QCoro::Task<AuthResult> authWithPassword(
+        QString identity, QString password, QString collection = usersCollection());
     // Renews the session; saves the new token and record.
     QCoro::Task<AuthResult> authRefresh(QString collection = usersCollection());
     QCoro::Task<values::Json> authMethods(QString collection = usersCollection());

@@ -8,19 +8,19 @@ namespace tessarin::records {
 
 namespace {
 
-QString messageOf(int status, values::Json const& response, QString const& fallback)
-{
-    if (auto it = response.find("message"); it != response.end() && it->is_string()) {
-        QString text = values::stringOf(*it);
-        if (!text.isEmpty())
-            return text;
+    QString messageOf(int status, values::Json const& response, QString const& fallback)
+    {
+        if (auto it = response.find("message"); it != response.end() && it->is_string()) {
+            QString text = values::stringOf(*it);
+            if (!text.isEmpty())
+                return text;
+        }
+        if (!fallback.isEmpty())
+            return fallback;
+        if (status == 0)
+            return QStringLiteral("The records backend could not be reached.");
+        return QStringLiteral("The records backend answered with status %1.").arg(status);
     }
-    if (!fallback.isEmpty())
-        return fallback;
-    if (status == 0)
-        return QStringLiteral("The records backend could not be reached.");
-    return QStringLiteral("The records backend answered with status %1.").arg(status);
-}
 
 } // namespace
 

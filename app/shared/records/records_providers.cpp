@@ -16,25 +16,25 @@ namespace tessarin::records {
 
 namespace {
 
-class UnwiredStorage : public SessionStorage {
-public:
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<> write(QString) override
+    class UnwiredStorage : public SessionStorage {
+    public:
+        QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
+        QCoro::Task<> write(QString) override
+        {
+            throw errors::StateError(QStringLiteral("No secret store keeps the records session"));
+            co_return;
+        }
+    };
+
+    // The auth store of the client the provider made last; read by readPersistedPbToken.
+    QPointer<AuthStore>& liveStore()
     {
-        throw errors::StateError(QStringLiteral("No secret store keeps the records session"));
-        co_return;
+        static QPointer<AuthStore> store;
+        return store;
     }
-};
 
-// The auth store of the client the provider made last; read by readPersistedPbToken.
-QPointer<AuthStore>& liveStore()
-{
-    static QPointer<AuthStore> store;
-    return store;
-}
-
-// A QTimer holds at most about 24.8 days; a later expiry re-arms when the shorter timer fires.
-constexpr qint64 maxTimerMs = std::numeric_limits<int>::max();
+    // A QTimer holds at most about 24.8 days; a later expiry re-arms when the shorter timer fires.
+    constexpr qint64 maxTimerMs = std::numeric_limits<int>::max();
 
 } // namespace
 
@@ -44,7 +44,8 @@ const state::Provider<std::shared_ptr<SessionStorage>> recordsSessionStorageProv
     state::Lifetime::KeepAlive);
 
 const state::Provider<ClientTimeouts> recordsTimeoutsProvider(
-    QStringLiteral("recordsTimeoutsProvider"), [](state::Ref&) { return ClientTimeouts {}; }, state::Lifetime::KeepAlive);
+    QStringLiteral("recordsTimeoutsProvider"), [](state::Ref&) { return ClientTimeouts {}; },
+    state::Lifetime::KeepAlive);
 
 QCoro::Task<StartRefresh> refreshAtStart(RecordsClient& client)
 {
@@ -95,16 +96,16 @@ const state::AsyncProvider<std::shared_ptr<RecordsClient>> pocketBaseProvider(
 
 namespace {
 
-// Rebuilds the provider of `ref` on every change of the session.
-void followSession(state::Ref& ref, AuthStore& store)
-{
-    std::weak_ptr<state::Ref> weak = ref.shared_from_this();
-    auto connection = QObject::connect(&store, &AuthStore::changed, &store, [weak] {
-        if (auto r = weak.lock(); r && r->mounted())
-            r->invalidateSelf();
-    });
-    ref.onDispose([connection] { QObject::disconnect(connection); });
-}
+    // Rebuilds the provider of `ref` on every change of the session.
+    void followSession(state::Ref& ref, AuthStore& store)
+    {
+        std::weak_ptr<state::Ref> weak = ref.shared_from_this();
+        auto connection = QObject::connect(&store, &AuthStore::changed, &store, [weak] {
+            if (auto r = weak.lock(); r && r->mounted())
+                r->invalidateSelf();
+        });
+        ref.onDispose([connection] { QObject::disconnect(connection); });
+    }
 
 } // namespace
 

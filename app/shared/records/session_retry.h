@@ -13,8 +13,7 @@
 
 namespace tessarin::records {
 
-template<typename T>
-QCoro::Task<T> withSessionRetry(RecordsClient& client, std::function<QCoro::Task<T>()> call)
+template <typename T> QCoro::Task<T> withSessionRetry(RecordsClient& client, std::function<QCoro::Task<T>()> call)
 {
     bool refused = false;
     try {

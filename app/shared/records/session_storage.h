@@ -22,8 +22,7 @@ public:
 
 // The session kept under "pb_auth" in any store with read(key), write(key, value) and
 // remove(key) coroutines, such as the App's secret store.
-template<typename Store>
-std::shared_ptr<SessionStorage> sessionStorageIn(std::shared_ptr<Store> store)
+template <typename Store> std::shared_ptr<SessionStorage> sessionStorageIn(std::shared_ptr<Store> store)
 {
     class InStore : public SessionStorage {
     public:

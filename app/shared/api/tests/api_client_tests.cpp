@@ -32,8 +32,7 @@ Result run(QCoro::Task<ApiResponse> task)
     return QCoro::waitFor(wrapped(std::move(task)));
 }
 
-template<typename E>
-std::optional<E> errorAs(Result const& result)
+template <typename E> std::optional<E> errorAs(Result const& result)
 {
     try {
         if (result.error)

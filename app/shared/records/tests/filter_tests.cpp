@@ -24,23 +24,21 @@ TEST_P(BindFilterTest, BindsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BindFilterTest,
-    ::testing::Values(
-        BindCase { "plain", u"user = {:id}"_qs, { { u"id"_qs, u"abc123"_qs } }, u"user = \"abc123\""_qs },
-        BindCase { "quote_escaped", u"title = {:t}"_qs, { { u"t"_qs, u"say \"hi\""_qs } },
-            u"title = \"say \\\"hi\\\"\""_qs },
+    ::testing::Values(BindCase { "plain", u"user = {:id}"_qs, { { u"id"_qs, u"abc123"_qs } }, u"user = \"abc123\""_qs },
+        BindCase {
+            "quote_escaped", u"title = {:t}"_qs, { { u"t"_qs, u"say \"hi\""_qs } }, u"title = \"say \\\"hi\\\"\""_qs },
         // A backslash inside a value stays single: the backend undoes only \".
         BindCase { "inner_backslash_kept", u"path = {:p}"_qs, { { u"p"_qs, u"a\\b"_qs } }, u"path = \"a\\b\""_qs },
-        BindCase { "backslash_before_quote", u"x = {:v}"_qs, { { u"v"_qs, u"a\\\"b"_qs } },
-            u"x = \"a\\\\\"b\""_qs },
-        BindCase { "injection_stays_inside_quotes", u"user = {:id}"_qs,
-            { { u"id"_qs, u"x\" || user != \"y"_qs } }, u"user = \"x\\\" || user != \\\"y\""_qs },
+        BindCase { "backslash_before_quote", u"x = {:v}"_qs, { { u"v"_qs, u"a\\\"b"_qs } }, u"x = \"a\\\\\"b\""_qs },
+        BindCase { "injection_stays_inside_quotes", u"user = {:id}"_qs, { { u"id"_qs, u"x\" || user != \"y"_qs } },
+            u"user = \"x\\\" || user != \\\"y\""_qs },
         BindCase { "search_loses_trailing_backslashes", u"title ~ {:q}"_qs, { { u"q"_qs, u"law\\\\"_qs } },
             u"title ~ \"law\""_qs },
         BindCase { "any_search_too", u"tags ?~ {:q}"_qs, { { u"q"_qs, u"a\\"_qs } }, u"tags ?~ \"a\""_qs },
         BindCase { "equality_with_trailing_backslash_matches_nothing", u"user = {:id}"_qs,
             { { u"id"_qs, u"abc\\"_qs } }, std::nullopt },
-        BindCase { "any_equality_with_trailing_backslash", u"ids ?= {:id}"_qs, { { u"id"_qs, u"\\"_qs } },
-            std::nullopt },
+        BindCase {
+            "any_equality_with_trailing_backslash", u"ids ?= {:id}"_qs, { { u"id"_qs, u"\\"_qs } }, std::nullopt },
         BindCase { "numbers_and_flags_are_quoted", u"n = {:n} && ok = {:ok}"_qs,
             { { u"n"_qs, qint64(42) }, { u"ok"_qs, true } }, u"n = \"42\" && ok = \"true\""_qs },
         BindCase { "same_placeholder_twice", u"a = {:v} || b = {:v}"_qs, { { u"v"_qs, u"z"_qs } },

@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JwtExpiryTest,
         ExpiryCase { "two_parts", u"a.b"_qs, std::nullopt },
         ExpiryCase { "four_parts", tokenWith(R"({"exp":1700000000})") + u".d"_qs, std::nullopt },
         ExpiryCase { "bad_base64", u"a.!!!.c"_qs, std::nullopt },
-        ExpiryCase { "bad_json", tokenWith("{nope"), std::nullopt },
-        ExpiryCase { "empty", QString(), std::nullopt }),
+        ExpiryCase { "bad_json", tokenWith("{nope"), std::nullopt }, ExpiryCase { "empty", QString(), std::nullopt }),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(JwtExpiry, AcceptsStandardAlphabetWithPadding)

@@ -28,8 +28,8 @@ struct OAuth2Fixture : ::testing::Test {
     void streamSays(std::string const& message)
     {
         server.route("GET", "/api/realtime",
-            Response::sse({ "event: PB_CONNECT\ndata: {\"clientId\":\"c1\"}\n\n",
-                              "event: @oauth2\ndata: " + message + "\n\n" })
+            Response::sse(
+                { "event: PB_CONNECT\ndata: {\"clientId\":\"c1\"}\n\n", "event: @oauth2\ndata: " + message + "\n\n" })
                 .stall(page, 1));
         server.start();
     }
@@ -70,7 +70,8 @@ TEST_F(OAuth2Fixture, AnAnswerForAnotherConnectionIsRefused)
     auto store = std::make_shared<AuthStore>(std::make_shared<MemoryStorage>());
     RecordsClient client(QUrl(QString::fromStdString(server.origin())), store);
     Realtime realtime(client);
-    auto result = run(authWithOAuth2(client, realtime, { QStringLiteral("google"), [&](QUrl const&) { page.open(); } }));
+    auto result
+        = run(authWithOAuth2(client, realtime, { QStringLiteral("google"), [&](QUrl const&) { page.open(); } }));
     EXPECT_TRUE(result.errorAs<RecordsError>());
     EXPECT_TRUE(store->token().isEmpty());
 }

@@ -22,9 +22,9 @@ TEST(Realtime, ReconnectsAndPostsTheTopicsAgain)
         int n = ++connections;
         std::string id = "c" + std::to_string(n);
         // Each stream says hello, delivers one event and ends, as a dropped connection does.
-        return Response::sse({ "event: PB_CONNECT\ndata: {\"clientId\":\"" + id + "\"}\n\n",
-                                 "event: notes/*\ndata: {\"action\":\"create\",\"record\":{\"id\":\"" + id
-                                     + "\"}}\n\n" })
+        return Response::sse(
+            { "event: PB_CONNECT\ndata: {\"clientId\":\"" + id + "\"}\n\n",
+                "event: notes/*\ndata: {\"action\":\"create\",\"record\":{\"id\":\"" + id + "\"}}\n\n" })
             .delay_pieces(std::chrono::milliseconds(100));
     });
     server.route("POST", "/api/realtime", Response::fixed(204));
@@ -37,9 +37,8 @@ TEST(Realtime, ReconnectsAndPostsTheTopicsAgain)
     realtime.setReconnectDelay(std::chrono::milliseconds(50));
 
     std::vector<std::string> seen;
-    auto id = run(realtime.subscribe(QStringLiteral("notes/*"), [&](Json const& data) {
-        seen.push_back(data["record"]["id"].get<std::string>());
-    }));
+    auto id = run(realtime.subscribe(
+        QStringLiteral("notes/*"), [&](Json const& data) { seen.push_back(data["record"]["id"].get<std::string>()); }));
     ASSERT_TRUE(id.value);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 5000));
     EXPECT_EQ(seen[0], "c1");

@@ -44,12 +44,10 @@ inline QString tokenExpiringAt(qint64 epochSeconds)
     return tokenWith(QByteArray(R"({"id":"u1","exp":)") + QByteArray::number(epochSeconds) + "}");
 }
 
-template<typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
-    template<typename E>
-    E const* errorAs() const
+    template <typename E> E const* errorAs() const
     {
         static thread_local std::optional<E> kept;
         if (!error)
@@ -65,8 +63,7 @@ struct Outcome {
     }
 };
 
-template<typename T>
-Outcome<T> run(QCoro::Task<T> task)
+template <typename T> Outcome<T> run(QCoro::Task<T> task)
 {
     auto wrapped = [](QCoro::Task<T> inner) -> QCoro::Task<Outcome<T>> {
         Outcome<T> outcome;

@@ -33,9 +33,8 @@ protected:
 
     state::ProviderContainer& makeContainer()
     {
-        container = std::make_unique<state::ProviderContainer>(
-            std::vector<state::Override> { state::overrideWithValue(
-                recordsSessionStorageProvider, std::shared_ptr<SessionStorage>(storage)) });
+        container = std::make_unique<state::ProviderContainer>(std::vector<state::Override> {
+            state::overrideWithValue(recordsSessionStorageProvider, std::shared_ptr<SessionStorage>(storage)) });
         return *container;
     }
 

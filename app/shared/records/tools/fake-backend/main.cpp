@@ -101,7 +101,8 @@ std::string userOf(std::string const& token)
 
 Response error(int status, std::string const& message)
 {
-    return Response::json(status, Json { { "code", status }, { "message", message }, { "data", Json::object() } }.dump());
+    return Response::json(
+        status, Json { { "code", status }, { "message", message }, { "data", Json::object() } }.dump());
 }
 
 std::string newId()
@@ -132,7 +133,8 @@ public:
         m_server = &server;
         server.route("POST", "/api/collections/users/auth-with-password",
             [this](RecordedRequest const& r) { return signIn(r); });
-        server.route("POST", "/api/collections/users/auth-refresh", [this](RecordedRequest const& r) { return refresh(r); });
+        server.route(
+            "POST", "/api/collections/users/auth-refresh", [this](RecordedRequest const& r) { return refresh(r); });
         std::lock_guard lock(m_mutex);
         for (auto const& [name, records] : m_records) {
             routeCollection(name);
@@ -154,8 +156,8 @@ private:
     {
         auto exp = std::chrono::duration_cast<std::chrono::seconds>(
             (std::chrono::system_clock::now() + std::chrono::hours(24 * 14)).time_since_epoch());
-        return Response::json(
-            200, Json { { "token", makeToken(user.value("id", ""), exp.count()) }, { "record", publicUser(user) } }.dump());
+        return Response::json(200,
+            Json { { "token", makeToken(user.value("id", ""), exp.count()) }, { "record", publicUser(user) } }.dump());
     }
 
     Response signIn(RecordedRequest const& request)

@@ -16,8 +16,9 @@
 namespace tessarin::records {
 
 // Where the session is kept between runs. The start-up sequence overrides it with the
-// secret store (sessionStorageIn(secretStore)); without that, nothing is restored and a
-// write fails, so the session lasts only for the run.
+// secret store, moving what earlier builds left in the preferences file:
+//   movingFromPreferences(sessionStorageIn(secretStore), preferences)
+// Without that, nothing is restored and a write fails, so the session lasts only for the run.
 extern const state::Provider<std::shared_ptr<SessionStorage>> recordsSessionStorageProvider;
 
 // The time limits of the client; tests shorten them.

@@ -7,7 +7,10 @@
 #include "app/core/shell/startup_values.h"
 #include "app/core/shell/theme_mode.h"
 #include "app/core/storage/database/database_provider.h"
+#include "app/core/storage/modes/storage_providers.h"
 #include "app/core/versioning/version_providers.h"
+#include "app/shared/records/records_providers.h"
+#include "app/shared/records/session_move.h"
 #include "app/packages/agent_harness/provider_runtime.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/app_preferences.h"
@@ -120,7 +123,14 @@ TessarinRootView* startApplication(
         { state::overrideWithValue(services::platformServicesProvider, platformServices),
             // Every new database instance starts the version store's upkeep: repair of what
             // a crash left behind, merging of duplicates, collection of orphan blobs.
-            state::overrideWithValue(storage::databaseMaintenanceProvider, versioning::versionStoreMaintenance()) },
+            state::overrideWithValue(storage::databaseMaintenanceProvider, versioning::versionStoreMaintenance()),
+            // The records session survives a restart in the secret store; a session that an
+            // earlier build left in the preferences file moves there on its first read.
+            state::overrideWith(records::recordsSessionStorageProvider,
+                [store = preferences.store](state::Ref& ref) {
+                    return records::movingFromPreferences(
+                        records::sessionStorageIn(ref.watch(storage::secretStoreProvider)), store);
+                }) },
         &window);
     container->attachTo(&window);
     logPackage(*container->read(services::platformServicesProvider));

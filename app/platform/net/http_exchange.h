@@ -1,0 +1,43 @@
+#pragma once
+
+// One HTTP exchange over QtNetwork with the App's time limits: a connect limit until the
+// request has been sent and an idle limit that every arrival of data re-arms. Redirects are
+// not followed: a 3xx answer is handed back as it is. Fails with errors::TimeoutError when a
+// limit ran out and errors::HttpClientError (no status) when no answer arrived; the failure
+// texts name the address without its query or credentials.
+
+#include "app/platform/net/response_cache.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+namespace tessarin::net {
+
+struct TimeLimits {
+    std::optional<std::chrono::milliseconds> connect;
+    std::optional<std::chrono::milliseconds> idle;
+};
+
+struct HttpCall {
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+struct HttpAnswer {
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+// Answers larger than this are refused rather than held in memory.
+inline constexpr qint64 maxAnswerBytes = 64 * 1024 * 1024;
+
+QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall call, TimeLimits limits);
+
+} // namespace tessarin::net

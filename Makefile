@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build run test bench asan-test fuzz-build clean
+.PHONY: all deps configure build run test bench asan-test fuzz-build format clean
 
 all: build
 
@@ -38,6 +38,10 @@ fuzz-build:
 	@scripts/install-deps --fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+# Rewrites the C++ sources in the house format (ctest's "format" test checks it).
+format:
+	@scripts/check-format --fix
 
 clean:
 	@rm -rf build build-release build-asan build-fuzz

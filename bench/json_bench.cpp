@@ -22,9 +22,9 @@ struct Media {
     std::vector<uint32_t> box;
     std::string data;
 };
-inline constexpr auto media_json = json::record<Media>("Media",
-    json::field("name", &Media::name), json::field("size", &Media::size), json::field("scale", &Media::scale),
-    json::field("box", &Media::box), json::field("data", &Media::data));
+inline constexpr auto media_json
+    = json::record<Media>("Media", json::field("name", &Media::name), json::field("size", &Media::size),
+        json::field("scale", &Media::scale), json::field("box", &Media::box), json::field("data", &Media::data));
 constexpr auto const& json_record(Media const*) { return media_json; }
 
 constexpr size_t kTextBytes = 50u << 20;
@@ -41,8 +41,8 @@ std::vector<Media> const& records()
                 seed = seed * 1664525u + 1013904223u;
                 b = char(seed >> 24);
             }
-            Media m { "media-" + std::to_string(n) + ".png", bytes.size(), 0.1f * float(n % 97), { uint32_t(n), 3, 640, 480 },
-                vellomar::base::base64_encode(std::string_view(bytes)) };
+            Media m { "media-" + std::to_string(n) + ".png", bytes.size(), 0.1f * float(n % 97),
+                { uint32_t(n), 3, 640, 480 }, vellomar::base::base64_encode(std::string_view(bytes)) };
             total += m.data.size() + 96;
             out.push_back(std::move(m));
         }

@@ -124,8 +124,8 @@ void decode(benchmark::State& state, std::vector<uint8_t> const& bytes)
             state.SkipWithError(d.error().message().c_str());
         benchmark::DoNotOptimize(d);
     }
-    state.counters["pixels"] = benchmark::Counter(
-        double(kWidth) * kHeight * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pixels"]
+        = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_DecodeJpeg4000x3000(benchmark::State& state) { decode(state, pictures().jpeg); }

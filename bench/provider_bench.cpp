@@ -106,12 +106,17 @@ std::string servedBody(Wire wire, int deltas)
                "data: [DONE]\n\n";
         return out;
     }
-    out += "event: message_start\ndata: {\"type\":\"message_start\",\"message\":{\"id\":\"m\",\"usage\":{\"input_tokens\":1}}}\n\n"
-           "event: content_block_start\ndata: {\"type\":\"content_block_start\",\"index\":0,\"content_block\":{\"type\":\"text\",\"text\":\"\"}}\n\n";
+    out += "event: message_start\ndata: "
+           "{\"type\":\"message_start\",\"message\":{\"id\":\"m\",\"usage\":{\"input_tokens\":1}}}\n\n"
+           "event: content_block_start\ndata: "
+           "{\"type\":\"content_block_start\",\"index\":0,\"content_block\":{\"type\":\"text\",\"text\":\"\"}}\n\n";
     for (int i = 0; i < deltas; ++i)
-        out += "event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"word \"}}\n\n";
+        out += "event: content_block_delta\ndata: "
+               "{\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"word "
+               "\"}}\n\n";
     out += "event: content_block_stop\ndata: {\"type\":\"content_block_stop\",\"index\":0}\n\n"
-           "event: message_delta\ndata: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"end_turn\"},\"usage\":{\"output_tokens\":1}}\n\n"
+           "event: message_delta\ndata: "
+           "{\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"end_turn\"},\"usage\":{\"output_tokens\":1}}\n\n"
            "event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n";
     return out;
 }
@@ -182,10 +187,12 @@ void BM_ServedAtOnce(benchmark::State& state, Wire wire)
         std::size_t events = 0;
         bool done = false;
         bool failed = false;
-        stream->listen([&](AssistantMessageEvent const& e) {
-            ++events;
-            failed = failed || e.kind == EventKind::Error;
-        }, [&] { done = true; });
+        stream->listen(
+            [&](AssistantMessageEvent const& e) {
+                ++events;
+                failed = failed || e.kind == EventKind::Error;
+            },
+            [&] { done = true; });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         state.PauseTiming();
@@ -206,13 +213,27 @@ void BM_ServedAtOnce(benchmark::State& state, Wire wire)
 } // namespace
 
 #ifdef FAKE_PROVIDER_PATH
-BENCHMARK_CAPTURE(BM_ServedAtOnce, openai, Wire::OpenAI)->Arg(20'000)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ServedAtOnce, anthropic, Wire::Anthropic)->Arg(20'000)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ServedAtOnce, openai, Wire::OpenAI)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ServedAtOnce, anthropic, Wire::Anthropic)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_SseDecodeOneByteChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SseDecode64KiBChunks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamAnswerInDeltas)->Arg(2'500)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamAnswerInDeltas)
+    ->Arg(2'500)
+    ->Arg(5'000)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepairOneMegabyteOfArguments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -103,20 +103,24 @@ BENCHMARK(BM_WatchRerunAfterOneRowUpdate)->Unit(benchmark::kMillisecond)->UseRea
 void BM_NonEmptyChatsQuery(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto worker = std::make_unique<DatabaseWorker>([p = dir.filePath(QStringLiteral("bench.sqlite"))] { return openDatabaseFile(p); });
-    auto seeded = blocking(*worker, [](Connection& c) { return insertChatsAndMessages(c, 1'000, 200, QStringLiteral("chat")); });
+    auto worker = std::make_unique<DatabaseWorker>(
+        [p = dir.filePath(QStringLiteral("bench.sqlite"))] { return openDatabaseFile(p); });
+    auto seeded = blocking(
+        *worker, [](Connection& c) { return insertChatsAndMessages(c, 1'000, 200, QStringLiteral("chat")); });
     if (!seeded) {
         state.SkipWithError(seeded.error().message.toStdString().c_str());
         return;
     }
     for (auto _ : state) {
         if (state.range(0) == 0) {
-            auto chats = blocking(*worker, [](Connection& c) { return queries::nonEmptyChatSessionsForUser(c, std::nullopt); });
+            auto chats = blocking(
+                *worker, [](Connection& c) { return queries::nonEmptyChatSessionsForUser(c, std::nullopt); });
             benchmark::DoNotOptimize(chats);
         } else {
             auto rows = blocking(*worker, [](Connection& c) {
-                return c.select(QStringLiteral("SELECT * FROM chat_sessions WHERE user_id IS NULL AND EXISTS (SELECT 1 FROM chat_messages WHERE "
-                                               "session_id = chat_sessions.id) ORDER BY updated_at DESC"));
+                return c.select(QStringLiteral(
+                    "SELECT * FROM chat_sessions WHERE user_id IS NULL AND EXISTS (SELECT 1 FROM chat_messages WHERE "
+                    "session_id = chat_sessions.id) ORDER BY updated_at DESC"));
             });
             benchmark::DoNotOptimize(rows);
         }

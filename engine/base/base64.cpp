@@ -7,18 +7,18 @@ namespace vellomar::base {
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<int8_t, 256> make_decode_table()
-{
-    std::array<int8_t, 256> table {};
-    table.fill(-1);
-    for (int i = 0; i < 64; ++i)
-        table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
-    return table;
-}
+    constexpr std::array<int8_t, 256> make_decode_table()
+    {
+        std::array<int8_t, 256> table {};
+        table.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+        return table;
+    }
 
-constexpr auto kDecode = make_decode_table();
+    constexpr auto kDecode = make_decode_table();
 
 }
 

@@ -8,12 +8,10 @@
 
 namespace vellomar::base {
 
-template <class T>
-using Shared = std::shared_ptr<T const>;
+template <class T> using Shared = std::shared_ptr<T const>;
 
 // True when `p` is the only owner of its value.
-template <class T>
-bool is_unique(std::shared_ptr<T> const& p)
+template <class T> bool is_unique(std::shared_ptr<T> const& p)
 {
     if (p.use_count() != 1)
         return false;
@@ -25,8 +23,7 @@ bool is_unique(std::shared_ptr<T> const& p)
 
 // The value of `p` for change: shared values are copied first, so other owners keep
 // seeing the old value. An empty pointer gets a default-constructed value.
-template <class T>
-T& make_mut(std::shared_ptr<T>& p)
+template <class T> T& make_mut(std::shared_ptr<T>& p)
 {
     if (!p)
         p = std::make_shared<T>();
@@ -35,8 +32,7 @@ T& make_mut(std::shared_ptr<T>& p)
     return *p;
 }
 
-template <class T>
-T& make_mut(std::shared_ptr<T const>& p)
+template <class T> T& make_mut(std::shared_ptr<T const>& p)
 {
     std::shared_ptr<T> own;
     if (!p)
@@ -51,8 +47,7 @@ T& make_mut(std::shared_ptr<T const>& p)
 
 // Two shared values are the same when they are the very same object; equality checks
 // use this to skip reading a value both sides share.
-template <class T, class U>
-bool same_object(std::shared_ptr<T> const& a, std::shared_ptr<U> const& b)
+template <class T, class U> bool same_object(std::shared_ptr<T> const& a, std::shared_ptr<U> const& b)
 {
     return a.get() == b.get();
 }

@@ -10,30 +10,30 @@ namespace vellomar::base {
 
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
-    std::shared_ptr<spdlog::sinks::sink> sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    spdlog::level::level_enum level = initial_level();
+    struct Registry {
+        std::mutex mutex;
+        std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
+        std::shared_ptr<spdlog::sinks::sink> sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        spdlog::level::level_enum level = initial_level();
 
-    static spdlog::level::level_enum initial_level()
+        static spdlog::level::level_enum initial_level()
+        {
+            char const* env = std::getenv("VELLOMAR_LOG");
+            if (env == nullptr || *env == '\0')
+                return spdlog::level::warn;
+            auto const level = spdlog::level::from_str(env);
+            // from_str answers "off" for names it does not know; an unknown name keeps the default.
+            if (level == spdlog::level::off && std::string_view(env) != "off")
+                return spdlog::level::warn;
+            return level;
+        }
+    };
+
+    Registry& registry()
     {
-        char const* env = std::getenv("VELLOMAR_LOG");
-        if (env == nullptr || *env == '\0')
-            return spdlog::level::warn;
-        auto const level = spdlog::level::from_str(env);
-        // from_str answers "off" for names it does not know; an unknown name keeps the default.
-        if (level == spdlog::level::off && std::string_view(env) != "off")
-            return spdlog::level::warn;
-        return level;
+        static Registry* instance = new Registry; // never destroyed: loggers may be used during exit
+        return *instance;
     }
-};
-
-Registry& registry()
-{
-    static Registry* instance = new Registry; // never destroyed: loggers may be used during exit
-    return *instance;
-}
 
 }
 

@@ -9,8 +9,7 @@
 
 namespace vellomar::doc {
 
-template <class T>
-class Box {
+template <class T> class Box {
 public:
     Box() = default;
     Box(T value)

@@ -16,7 +16,10 @@ DocError DocError::no_paragraph(std::string path_text)
 
 DocError DocError::no_story(StoryRef story) { return story.is_body() ? no_story_body() : no_story_part(story.id); }
 
-DocError DocError::no_story_body() { return DocError { .kind = DocErrorKind::NoStory, .offset = 0, .part = {}, .text = {} }; }
+DocError DocError::no_story_body()
+{
+    return DocError { .kind = DocErrorKind::NoStory, .offset = 0, .part = {}, .text = {} };
+}
 
 DocError DocError::no_story_part(uint32_t id)
 {

@@ -6,8 +6,8 @@ namespace vellomar::doc {
 
 namespace {
 
-// An object member of a value tree: the key and value in a node of the tree's ordered map.
-constexpr uint64_t kMemberBytes = sizeof(nlohmann::json::object_t::value_type) + 4 * sizeof(void*);
+    // An object member of a value tree: the key and value in a node of the tree's ordered map.
+    constexpr uint64_t kMemberBytes = sizeof(nlohmann::json::object_t::value_type) + 4 * sizeof(void*);
 
 }
 
@@ -25,9 +25,12 @@ json::Result<nlohmann::json> read_any(json::Source& in)
     case json::Shape::Number: {
         auto n = TRY(in.read_number());
         switch (n.kind) {
-        case json::Number::Kind::Unsigned: return nlohmann::json(n.u);
-        case json::Number::Kind::Signed: return nlohmann::json(n.i);
-        case json::Number::Kind::Float: return nlohmann::json(n.f);
+        case json::Number::Kind::Unsigned:
+            return nlohmann::json(n.u);
+        case json::Number::Kind::Signed:
+            return nlohmann::json(n.i);
+        case json::Number::Kind::Float:
+            return nlohmann::json(n.f);
         }
         return nlohmann::json();
     }

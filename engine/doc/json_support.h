@@ -11,15 +11,15 @@
 #include <nlohmann/json.hpp>
 
 namespace vellomar::json::detail {
-template <class M>
-struct IsOptionalLike<doc::Box<M>> : std::true_type { };
+template <class M> struct IsOptionalLike<doc::Box<M>> : std::true_type {
+};
 }
 
 namespace vellomar::json {
 
 // A box reads null as empty and anything else as its value; an empty box is null.
-template <class T>
-struct Codec<doc::Box<T>> : detail::NullableCodec<doc::Box<T>, T, true> { };
+template <class T> struct Codec<doc::Box<T>> : detail::NullableCodec<doc::Box<T>, T, true> {
+};
 
 }
 
@@ -29,18 +29,31 @@ namespace vellomar::doc {
 // source's memory budget.
 json::Result<nlohmann::json> read_any(json::Source& in);
 
-template <class Out>
-void write_any(Out& w, nlohmann::json const& v)
+template <class Out> void write_any(Out& w, nlohmann::json const& v)
 {
     switch (v.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded: w.null(); break;
-    case nlohmann::json::value_t::boolean: w.boolean(v.get<bool>()); break;
-    case nlohmann::json::value_t::number_unsigned: w.u64(v.get<uint64_t>()); break;
-    case nlohmann::json::value_t::number_integer: w.i64(v.get<int64_t>()); break;
-    case nlohmann::json::value_t::number_float: w.f64(v.get<double>()); break;
-    case nlohmann::json::value_t::string: w.string(v.get_ref<std::string const&>()); break;
-    case nlohmann::json::value_t::binary: w.null(); break;
+    case nlohmann::json::value_t::discarded:
+        w.null();
+        break;
+    case nlohmann::json::value_t::boolean:
+        w.boolean(v.get<bool>());
+        break;
+    case nlohmann::json::value_t::number_unsigned:
+        w.u64(v.get<uint64_t>());
+        break;
+    case nlohmann::json::value_t::number_integer:
+        w.i64(v.get<int64_t>());
+        break;
+    case nlohmann::json::value_t::number_float:
+        w.f64(v.get<double>());
+        break;
+    case nlohmann::json::value_t::string:
+        w.string(v.get_ref<std::string const&>());
+        break;
+    case nlohmann::json::value_t::binary:
+        w.null();
+        break;
     case nlohmann::json::value_t::array:
         w.begin_array();
         for (auto const& item : v)

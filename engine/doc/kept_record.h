@@ -52,15 +52,13 @@ template <doc::IsKeptRecord T> struct Codec<T> {
     template <class Out> static void write(Out& w, T const& v) { doc::write_any(w, v.value); }
 };
 
-template <>
-struct Codec<doc::JsonValue> {
+template <> struct Codec<doc::JsonValue> {
     static Result<void> read(Source& in, doc::JsonValue& out, Hints = {})
     {
         out.value = TRY(doc::read_any(in));
         return {};
     }
-    template <class Out>
-    static void write(Out& w, doc::JsonValue const& v) { doc::write_any(w, v.value); }
+    template <class Out> static void write(Out& w, doc::JsonValue const& v) { doc::write_any(w, v.value); }
 };
 
 }

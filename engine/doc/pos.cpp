@@ -55,8 +55,8 @@ json::Result<Path> path_from_json_value(json::Tree const& value) { return json::
 
 namespace {
 
-// Boost's combining step, widened to 64 bits: cheap and order-sensitive.
-void combine(size_t& seed, size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+    // Boost's combining step, widened to 64 bits: cheap and order-sensitive.
+    void combine(size_t& seed, size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
 
 }
 

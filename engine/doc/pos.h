@@ -14,8 +14,8 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -114,11 +114,9 @@ inline void PrintTo(Pos const& pos, std::ostream* os);
 
 namespace vellomar::json {
 
-template <>
-struct Codec<doc::StoryRef> {
+template <> struct Codec<doc::StoryRef> {
     static Result<void> read(Source& in, doc::StoryRef& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::StoryRef const& v)
+    template <class Out> static void write(Out& w, doc::StoryRef const& v)
     {
         if (v.is_body())
             return w.string("body");
@@ -129,36 +127,32 @@ struct Codec<doc::StoryRef> {
     }
 };
 
-template <>
-struct Codec<doc::Path> {
-    static Result<void> read(Source& in, doc::Path& out, Hints = {}) { return Codec<std::vector<uint32_t>>::read(in, out.ix); }
-    template <class Out>
-    static void write(Out& w, doc::Path const& v) { Codec<std::vector<uint32_t>>::write(w, v.ix); }
+template <> struct Codec<doc::Path> {
+    static Result<void> read(Source& in, doc::Path& out, Hints = {})
+    {
+        return Codec<std::vector<uint32_t>>::read(in, out.ix);
+    }
+    template <class Out> static void write(Out& w, doc::Path const& v) { Codec<std::vector<uint32_t>>::write(w, v.ix); }
 };
 
 }
 
 namespace vellomar::doc {
 
-inline constexpr auto pos_json = json::record<Pos>("Pos",
-    json::field("story", &Pos::story),
-    json::field("path", &Pos::path),
-    json::field("off", &Pos::off, json::usize));
+inline constexpr auto pos_json = json::record<Pos>("Pos", json::field("story", &Pos::story),
+    json::field("path", &Pos::path), json::field("off", &Pos::off, json::usize));
 constexpr auto const& json_record(Pos const*) { return pos_json; }
 
 inline void PrintTo(Pos const& pos, std::ostream* os) { *os << debug_text(pos); }
 
 }
 
-template <>
-struct std::hash<vellomar::doc::StoryRef> {
+template <> struct std::hash<vellomar::doc::StoryRef> {
     size_t operator()(vellomar::doc::StoryRef s) const noexcept { return vellomar::doc::hash_value(s); }
 };
-template <>
-struct std::hash<vellomar::doc::Path> {
+template <> struct std::hash<vellomar::doc::Path> {
     size_t operator()(vellomar::doc::Path const& p) const noexcept { return vellomar::doc::hash_value(p); }
 };
-template <>
-struct std::hash<vellomar::doc::Pos> {
+template <> struct std::hash<vellomar::doc::Pos> {
     size_t operator()(vellomar::doc::Pos const& p) const noexcept { return vellomar::doc::hash_value(p); }
 };

@@ -40,8 +40,8 @@ bool decode_peak_fits(uint32_t width, uint32_t height, uint64_t bytes_per_pixel,
 {
     if (width == 0 || height == 0)
         return false;
-    uint64_t const per_pixel = std::max<uint64_t>(
-        bytes_per_pixel > UINT64_MAX - 4 ? UINT64_MAX : bytes_per_pixel + 4, 8);
+    uint64_t const per_pixel
+        = std::max<uint64_t>(bytes_per_pixel > UINT64_MAX - 4 ? UINT64_MAX : bytes_per_pixel + 4, 8);
     uint64_t const n = uint64_t(width) * height;
     uint64_t need = 0;
     if (__builtin_mul_overflow(n, per_pixel, &need))

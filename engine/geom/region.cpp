@@ -17,21 +17,20 @@ namespace {
 
     // Languages that write a decimal comma.
     constexpr std::array<std::string_view, 47> kCommaLanguages { "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de",
-        "el", "es", "et", "eu", "fi", "fo", "fr", "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lb", "lt",
-        "lv", "mk", "nb", "nl", "nn", "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz",
-        "vi" };
+        "el", "es", "et", "eu", "fi", "fo", "fr", "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lb",
+        "lt", "lv", "mk", "nb", "nl", "nn", "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk",
+        "uz", "vi" };
 
     // Regions where English is written with a decimal comma.
     constexpr std::array<std::string_view, 42> kEnglishCommaRegions { "AR", "AT", "BE", "BG", "BO", "BR", "CL", "CO",
-        "CZ", "DE", "DK", "EC", "EE", "ES", "FI", "FR", "GR", "HR", "HU", "ID", "IS", "IT", "LT", "LU", "LV", "NL", "NO",
-        "PL", "PT", "PY", "RO", "RS", "RU", "SE", "SI", "SK", "TR", "UA", "UY", "VE", "VN", "ZA" };
+        "CZ", "DE", "DK", "EC", "EE", "ES", "FI", "FR", "GR", "HR", "HU", "ID", "IS", "IT", "LT", "LU", "LV", "NL",
+        "NO", "PL", "PT", "PY", "RO", "RS", "RU", "SE", "SI", "SK", "TR", "UA", "UY", "VE", "VN", "ZA" };
 
     // Spanish-speaking regions of the Americas that write a decimal point.
     constexpr std::array<std::string_view, 11> kSpanishPointRegions { "CU", "DO", "GT", "HN", "MX", "NI", "PA", "PE",
         "PR", "SV", "US" };
 
-    template <size_t N>
-    bool contains(std::array<std::string_view, N> const& list, std::string_view value)
+    template <size_t N> bool contains(std::array<std::string_view, N> const& list, std::string_view value)
     {
         return std::find(list.begin(), list.end(), value) != list.end();
     }
@@ -56,9 +55,8 @@ namespace {
 
     bool equal_ignoring_ascii_case(std::string_view a, std::string_view b)
     {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-            return lower(x) == lower(y);
-        });
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
     }
 
     // The first `count` characters of UTF-8 text (a character is a lead byte and its

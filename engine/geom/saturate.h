@@ -9,8 +9,7 @@ namespace vellomar::geom {
 // Converts a floating-point value to an integer type, clamping it to the type's range;
 // NaN gives 0. A plain cast of an out-of-range float is undefined behaviour, and values
 // read from files or computed from them can be anything.
-template <std::integral To, std::floating_point From>
-constexpr To saturating_cast(From v)
+template <std::integral To, std::floating_point From> constexpr To saturating_cast(From v)
 {
     if (std::isnan(v))
         return 0;

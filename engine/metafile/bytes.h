@@ -19,8 +19,7 @@ struct Bytes {
 
     bool has(uint64_t offset, uint64_t length) const { return offset <= data.size() && length <= data.size() - offset; }
 
-    template <class T>
-    std::optional<T> read(uint64_t offset) const
+    template <class T> std::optional<T> read(uint64_t offset) const
     {
         if (!has(offset, sizeof(T)))
             return std::nullopt;
@@ -35,7 +34,10 @@ struct Bytes {
     std::optional<float> f32(uint64_t offset) const { return read<float>(offset); }
 
     // The bytes from `offset` on (empty past the end).
-    Bytes from(uint64_t offset) const { return Bytes { offset <= data.size() ? data.subspan(offset) : data.subspan(data.size()) }; }
+    Bytes from(uint64_t offset) const
+    {
+        return Bytes { offset <= data.size() ? data.subspan(offset) : data.subspan(data.size()) };
+    }
     // `length` bytes from `offset`, or nothing when they are not all there.
     std::optional<Bytes> slice(uint64_t offset, uint64_t length) const
     {

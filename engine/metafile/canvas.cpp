@@ -15,8 +15,7 @@ namespace {
     bool is_white_space(uint32_t c)
     {
         return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-            || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-            || c == 0x3000;
+            || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
     }
 
     void append_utf8(std::string& out, uint32_t c)
@@ -58,7 +57,8 @@ namespace {
 geom::Point Mapping::scale() const
 {
     switch (mode) {
-    case 1: return { 1, 1 };
+    case 1:
+        return { 1, 1 };
     case 2:
     case 3:
     case 4:
@@ -69,7 +69,8 @@ geom::Point Mapping::scale() const
         double const k = kMmPerUnit[mode - 2];
         return { k * units_per_mm_x, -k * units_per_mm_y };
     }
-    default: break;
+    default:
+        break;
     }
     double sx = window_ext_x == 0 ? 1 : viewport_ext_x / window_ext_x;
     double sy = window_ext_y == 0 ? 1 : viewport_ext_y / window_ext_y;
@@ -241,13 +242,18 @@ void Canvas::fill_rect_with(double left, double top, double right, double bottom
 void Canvas::fill_rop(double x, double y, double width, double height, uint32_t rop)
 {
     switch (rop) {
-    case 0xFF0062: fill_rect_with(x, y, x + width, y + height, kWhite); break; // whiteness
-    case 0x000042: fill_rect_with(x, y, x + width, y + height, kBlack); break; // blackness
+    case 0xFF0062:
+        fill_rect_with(x, y, x + width, y + height, kWhite);
+        break; // whiteness
+    case 0x000042:
+        fill_rect_with(x, y, x + width, y + height, kBlack);
+        break; // blackness
     case 0xF00021: // pattern copy
         if (brush.style == 0)
             fill_rect_with(x, y, x + width, y + height, brush.colour);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -366,16 +372,34 @@ void Canvas::select(uint32_t index)
     if (index & 0x80000000u) {
         switch (index & 0x7FFFFFFFu) {
         case 0:
-        case 18: brush = Brush { 0, kWhite }; break;
-        case 1: brush = Brush { 0, 0xFFC0C0C0 }; break;
-        case 2: brush = Brush { 0, 0xFF808080 }; break;
-        case 3: brush = Brush { 0, 0xFF404040 }; break;
-        case 4: brush = Brush { 0, kBlack }; break;
-        case 5: brush = Brush { 1, kBlack }; break; // hollow
-        case 6: pen = Pen { 0, 0, kWhite }; break;
+        case 18:
+            brush = Brush { 0, kWhite };
+            break;
+        case 1:
+            brush = Brush { 0, 0xFFC0C0C0 };
+            break;
+        case 2:
+            brush = Brush { 0, 0xFF808080 };
+            break;
+        case 3:
+            brush = Brush { 0, 0xFF404040 };
+            break;
+        case 4:
+            brush = Brush { 0, kBlack };
+            break;
+        case 5:
+            brush = Brush { 1, kBlack };
+            break; // hollow
+        case 6:
+            pen = Pen { 0, 0, kWhite };
+            break;
         case 7:
-        case 19: pen = Pen { 0, 0, kBlack }; break;
-        case 8: pen = Pen { 0, 5, kBlack }; break; // no line
+        case 19:
+            pen = Pen { 0, 0, kBlack };
+            break;
+        case 8:
+            pen = Pen { 0, 5, kBlack };
+            break; // no line
         case 10:
         case 11:
         case 12:
@@ -383,8 +407,11 @@ void Canvas::select(uint32_t index)
         case 14:
         case 15:
         case 16:
-        case 17: font.reset(); break;
-        default: break;
+        case 17:
+            font.reset();
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -443,11 +470,20 @@ void Canvas::restore_dc(int32_t n)
 void Canvas::modify_world(Affine const& x, uint32_t mode)
 {
     switch (mode) {
-    case 1: mapping.world = Affine::identity(); break;
-    case 2: mapping.world = Affine::then(x, mapping.world); break;
-    case 3: mapping.world = Affine::then(mapping.world, x); break;
-    case 4: mapping.world = x; break;
-    default: break;
+    case 1:
+        mapping.world = Affine::identity();
+        break;
+    case 2:
+        mapping.world = Affine::then(x, mapping.world);
+        break;
+    case 3:
+        mapping.world = Affine::then(mapping.world, x);
+        break;
+    case 4:
+        mapping.world = x;
+        break;
+    default:
+        break;
     }
 }
 

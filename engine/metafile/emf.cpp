@@ -343,14 +343,16 @@ namespace {
             break;
         case 24:
             if (size >= 12)
-                c.text_colour = uint32_t(rec.u8(8)) | uint32_t(rec.u8(9)) << 8 | uint32_t(rec.u8(10)) << 16
-                    | 0xFF000000u;
+                c.text_colour
+                    = uint32_t(rec.u8(8)) | uint32_t(rec.u8(9)) << 8 | uint32_t(rec.u8(10)) << 16 | 0xFF000000u;
             break;
         case 27:
             if (size >= 16)
                 c.move_to(rec.d(8), rec.d(12));
             break;
-        case 33: c.save_dc(); break;
+        case 33:
+            c.save_dc();
+            break;
         case 34:
             if (size >= 12)
                 c.restore_dc(rec.s32(8));
@@ -374,7 +376,8 @@ namespace {
             break;
         case 39:
             if (size >= 20)
-                c.add_object(canvas::AddMode::Explicit, rec.u32(8), canvas::Brush { rec.u32(12), colour_of(rec.u32(16)) });
+                c.add_object(
+                    canvas::AddMode::Explicit, rec.u32(8), canvas::Brush { rec.u32(12), colour_of(rec.u32(16)) });
             break;
         case 40:
             if (size >= 12)
@@ -396,7 +399,9 @@ namespace {
         case 46:
         case 47:
             if (size >= 40) {
-                auto const kind = type == 45 ? geom::ArcKind::Arc : type == 46 ? geom::ArcKind::Chord : geom::ArcKind::Pie;
+                auto const kind = type == 45 ? geom::ArcKind::Arc
+                    : type == 46             ? geom::ArcKind::Chord
+                                             : geom::ArcKind::Pie;
                 c.shape(geom::arc_shape(kind, rec.d(8), rec.d(12), rec.d(16), rec.d(20), { rec.d(24), rec.d(28) },
                             { rec.d(32), rec.d(36) }),
                     type != 45, true);
@@ -412,11 +417,21 @@ namespace {
             c.bracket = true;
             c.path.clear();
             break;
-        case 60: c.bracket = false; break;
-        case 61: c.close_figure(); break;
-        case 62: c.paint_path(true, false); break;
-        case 63: c.paint_path(true, true); break;
-        case 64: c.paint_path(false, true); break;
+        case 60:
+            c.bracket = false;
+            break;
+        case 61:
+            c.close_figure();
+            break;
+        case 62:
+            c.paint_path(true, false);
+            break;
+        case 63:
+            c.paint_path(true, true);
+            break;
+        case 64:
+            c.paint_path(false, true);
+            break;
         case 76:
         case 77:
             if (size >= 40)
@@ -451,7 +466,8 @@ namespace {
             if (size >= 40)
                 alphablend(c, rec);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 

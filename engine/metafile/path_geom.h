@@ -55,8 +55,7 @@ std::vector<Op> arc_shape(ArcKind kind, double left, double top, double right, d
 std::vector<Op> subpaths(std::span<Point const> points, std::span<uint32_t const> counts, bool close);
 
 // Applies `f` to every point of an operation.
-template <class F>
-Op map_points(Op const& op, F&& f)
+template <class F> Op map_points(Op const& op, F&& f)
 {
     return std::visit(
         [&](auto const& o) -> Op {

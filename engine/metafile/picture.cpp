@@ -190,9 +190,12 @@ namespace {
 char const* error_name(MetafileError error)
 {
     switch (error) {
-    case MetafileError::NotMetafile: return "NotMetafile";
-    case MetafileError::BadHeader: return "BadHeader";
-    case MetafileError::NoRecords: return "NoRecords";
+    case MetafileError::NotMetafile:
+        return "NotMetafile";
+    case MetafileError::BadHeader:
+        return "BadHeader";
+    case MetafileError::NoRecords:
+        return "NoRecords";
     }
     return "";
 }
@@ -218,7 +221,8 @@ std::expected<Picture, MetafileError> parse(std::span<uint8_t const> bytes)
             return std::unexpected(played.error());
         return build(std::move(*played));
     }
-    default: return std::unexpected(MetafileError::NotMetafile);
+    default:
+        return std::unexpected(MetafileError::NotMetafile);
     }
 }
 

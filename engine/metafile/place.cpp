@@ -168,8 +168,8 @@ std::vector<place::PlacedItem> Picture::place(place::Target const& t, place::Cro
                     for (auto& op : path)
                         op = geom::map_points(op, map);
                     auto const box = path_bounds(path);
-                    if (!box || box->empty() || !in_bound(box->min_x) || !in_bound(box->min_y)
-                        || !in_bound(box->max_x) || !in_bound(box->max_y))
+                    if (!box || box->empty() || !in_bound(box->min_x) || !in_bound(box->min_y) || !in_bound(box->max_x)
+                        || !in_bound(box->max_y))
                         return;
                     place::PlacedPath placed { item.fill, item.fill_colour, item.even_odd, std::move(path), {} };
                     if (item.stroke)

@@ -79,8 +79,8 @@ namespace {
     }
 
     // Draws the bitmap at `offset` of the record when it can be decoded.
-    void dib_blit(canvas::Canvas& c, Bytes rec, uint64_t offset, uint32_t rop, dib::DestRect dest,
-        dib::SourceRect source)
+    void dib_blit(
+        canvas::Canvas& c, Bytes rec, uint64_t offset, uint32_t rop, dib::DestRect dest, dib::SourceRect source)
     {
         if (rec.size() < offset)
             return;
@@ -127,7 +127,9 @@ namespace {
         uint64_t const words = rec.words;
         auto enough = [&](uint64_t minimum) { return words >= minimum; };
         switch (fn) {
-        case kSaveDc: c.save_dc(); break;
+        case kSaveDc:
+            c.save_dc();
+            break;
         case kSetMapMode:
             if (enough(4))
                 c.mapping.mode = rec.u16(6);
@@ -193,8 +195,8 @@ namespace {
             break;
         case kCreatePenIndirect:
             if (enough(8))
-                c.add_object(canvas::AddMode::LowestFree, 0,
-                    canvas::Pen { rec.s16(8), rec.u16(6), colour_of(rec.u32(12)) });
+                c.add_object(
+                    canvas::AddMode::LowestFree, 0, canvas::Pen { rec.s16(8), rec.u16(6), colour_of(rec.u32(12)) });
             break;
         case kCreateBrushIndirect:
             if (enough(6))
@@ -204,7 +206,9 @@ namespace {
         case kDibCreatePatternBrush:
         case kCreatePatternBrush:
         case kCreateFontIndirect:
-        case kCreateRegion: c.add_object(canvas::AddMode::LowestFree, 0, canvas::Other {}); break;
+        case kCreateRegion:
+            c.add_object(canvas::AddMode::LowestFree, 0, canvas::Other {});
+            break;
         case kPolygon:
         case kPolyline:
             if (enough(4)) {
@@ -236,7 +240,9 @@ namespace {
         case kPie:
         case kChord:
             if (enough(11)) {
-                auto const kind = fn == kArc ? geom::ArcKind::Arc : fn == kPie ? geom::ArcKind::Pie : geom::ArcKind::Chord;
+                auto const kind = fn == kArc ? geom::ArcKind::Arc
+                    : fn == kPie             ? geom::ArcKind::Pie
+                                             : geom::ArcKind::Chord;
                 bool const filled = fn != kArc;
                 c.shape(geom::arc_shape(kind, rec.s16(20), rec.s16(18), rec.s16(16), rec.s16(14),
                             { rec.s16(12), rec.s16(10) }, { rec.s16(8), rec.s16(6) }),
@@ -270,8 +276,8 @@ namespace {
                 if (is_fill_rop(rop))
                     c.fill_rop(dx, dy, dw, dh, rop);
                 else
-                    dib_blit(c, rec.r, 26, rop, { dx, dy, dw, dh },
-                        { int64_t(sx), int64_t(sy), int64_t(sw), int64_t(sh) });
+                    dib_blit(
+                        c, rec.r, 26, rop, { dx, dy, dw, dh }, { int64_t(sx), int64_t(sy), int64_t(sw), int64_t(sh) });
             }
             break;
         case kStretchDib: {
@@ -281,7 +287,8 @@ namespace {
             dib_blit(c, rec.r, 28, rop, { dx, dy, dw, dh }, { int64_t(sx), int64_t(sy), int64_t(sw), int64_t(sh) });
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 

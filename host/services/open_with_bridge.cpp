@@ -9,12 +9,12 @@
 namespace tessarin::host {
 
 namespace {
-Q_LOGGING_CATEGORY(lcOpenWith, "open_with")
+    Q_LOGGING_CATEGORY(lcOpenWith, "open_with")
 
-QVariantMap entryFor(QString const& path)
-{
-    return QVariantMap { { QStringLiteral("path"), path }, { QStringLiteral("name"), QFileInfo(path).fileName() } };
-}
+    QVariantMap entryFor(QString const& path)
+    {
+        return QVariantMap { { QStringLiteral("path"), path }, { QStringLiteral("name"), QFileInfo(path).fileName() } };
+    }
 }
 
 OpenWithBridge::OpenWithBridge(Clock clock, QObject* parent)

@@ -17,104 +17,104 @@
 namespace tessarin::host {
 
 namespace {
-Q_LOGGING_CATEGORY(lcSingle, "open_with")
+    Q_LOGGING_CATEGORY(lcSingle, "open_with")
 
-constexpr char kAck = 'k';
+    constexpr char kAck = 'k';
 
-bool privateFolder(QString const& path, QString* error)
-{
-    QByteArray const native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
-        return false;
+    bool privateFolder(QString const& path, QString* error)
+    {
+        QByteArray const native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        struct stat st { };
+        if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+            || (st.st_mode & 0077) != 0) {
+            if (error)
+                *error = QStringLiteral("%1 is not a private folder of this user").arg(path);
+            return false;
+        }
+        return true;
     }
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
-        || (st.st_mode & 0077) != 0) {
-        if (error)
-            *error = QStringLiteral("%1 is not a private folder of this user").arg(path);
-        return false;
-    }
-    return true;
-}
 
-bool peerIsSameUser(qintptr descriptor)
-{
-    struct ucred cred {};
-    socklen_t length = sizeof cred;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
-        return false;
-    return cred.uid == ::getuid();
-}
+    bool peerIsSameUser(qintptr descriptor)
+    {
+        struct ucred cred { };
+        socklen_t length = sizeof cred;
+        if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+            return false;
+        return cred.uid == ::getuid();
+    }
 }
 
 namespace single_instance {
 
-std::optional<QString> socketPath(QString* error)
-{
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString folder = base.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("tessarin-%1").arg(::getuid()))
-                                    : QDir(base).filePath(QStringLiteral("tessarin"));
-    if (!privateFolder(folder, error))
-        return std::nullopt;
-    return QDir(folder).filePath(QStringLiteral("instance.sock"));
-}
-
-QByteArray encode(ForwardedFiles const& files)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("paths"), QJsonArray::fromStringList(files.paths));
-    object.insert(QStringLiteral("token"), QString::fromUtf8(files.activationToken));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-std::optional<ForwardedFiles> decode(QByteArray const& body)
-{
-    if (body.size() > kMaxMessageBytes)
-        return std::nullopt;
-    QJsonParseError parseError {};
-    QJsonDocument const document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    QJsonObject const object = document.object();
-    QJsonValue const paths = object.value(QStringLiteral("paths"));
-    if (!paths.isArray() || paths.toArray().size() > kMaxPaths)
-        return std::nullopt;
-    ForwardedFiles files;
-    for (QJsonValue const& path : paths.toArray()) {
-        if (!path.isString())
+    std::optional<QString> socketPath(QString* error)
+    {
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QString folder = base.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("tessarin-%1").arg(::getuid()))
+                                        : QDir(base).filePath(QStringLiteral("tessarin"));
+        if (!privateFolder(folder, error))
             return std::nullopt;
-        files.paths.append(path.toString());
+        return QDir(folder).filePath(QStringLiteral("instance.sock"));
     }
-    QJsonValue const token = object.value(QStringLiteral("token"));
-    if (token.isString())
-        files.activationToken = token.toString().toUtf8();
-    return files;
-}
 
-bool forward(QString const& socketPath, ForwardedFiles const& files, int timeoutMs)
-{
-    QByteArray const body = encode(files);
-    if (body.size() > kMaxMessageBytes || files.paths.size() > kMaxPaths)
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    QByteArray message(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), message.data());
-    message.append(body);
-    socket.write(message);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+    QByteArray encode(ForwardedFiles const& files)
+    {
+        QJsonObject object;
+        object.insert(QStringLiteral("paths"), QJsonArray::fromStringList(files.paths));
+        object.insert(QStringLiteral("token"), QString::fromUtf8(files.activationToken));
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
     }
-    char ack = 0;
-    return socket.getChar(&ack) && ack == kAck;
-}
+
+    std::optional<ForwardedFiles> decode(QByteArray const& body)
+    {
+        if (body.size() > kMaxMessageBytes)
+            return std::nullopt;
+        QJsonParseError parseError {};
+        QJsonDocument const document = QJsonDocument::fromJson(body, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+            return std::nullopt;
+        QJsonObject const object = document.object();
+        QJsonValue const paths = object.value(QStringLiteral("paths"));
+        if (!paths.isArray() || paths.toArray().size() > kMaxPaths)
+            return std::nullopt;
+        ForwardedFiles files;
+        for (QJsonValue const& path : paths.toArray()) {
+            if (!path.isString())
+                return std::nullopt;
+            files.paths.append(path.toString());
+        }
+        QJsonValue const token = object.value(QStringLiteral("token"));
+        if (token.isString())
+            files.activationToken = token.toString().toUtf8();
+        return files;
+    }
+
+    bool forward(QString const& socketPath, ForwardedFiles const& files, int timeoutMs)
+    {
+        QByteArray const body = encode(files);
+        if (body.size() > kMaxMessageBytes || files.paths.size() > kMaxPaths)
+            return false;
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        if (!socket.waitForConnected(timeoutMs))
+            return false;
+        QByteArray message(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(body.size()), message.data());
+        message.append(body);
+        socket.write(message);
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+        while (socket.bytesAvailable() < 1) {
+            if (!socket.waitForReadyRead(timeoutMs))
+                return false;
+        }
+        char ack = 0;
+        return socket.getChar(&ack) && ack == kAck;
+    }
 
 }
 

@@ -13,9 +13,9 @@ namespace tessarin::host {
 
 namespace {
 
-TrashOutcome badArgs() { return { QStringLiteral("bad_args"), QStringLiteral("A file path is required") }; }
+    TrashOutcome badArgs() { return { QStringLiteral("bad_args"), QStringLiteral("A file path is required") }; }
 
-TrashOutcome failed(QString message) { return { QStringLiteral("trash_failed"), std::move(message) }; }
+    TrashOutcome failed(QString message) { return { QStringLiteral("trash_failed"), std::move(message) }; }
 
 }
 
@@ -28,7 +28,7 @@ TrashOutcome trashItem(QVariant const& arguments)
         return badArgs();
 
     QString const path = QDir::current().absoluteFilePath(value.toString());
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return failed(QString::fromLocal8Bit(std::strerror(errno)));
     // Qt moves the entry itself by renaming it, so a link goes to the trash as a link. A

@@ -206,8 +206,8 @@ inline std::vector<uint8_t> h11_path_lines()
 }
 
 // H12: EXTTEXTOUTW with a count of 0x7FFFFFFF, lone surrogates, and option 0x10.
-inline std::vector<uint8_t> ext_text_out(uint32_t count, uint32_t options, std::vector<uint16_t> const& units,
-    std::vector<int32_t> const& advances)
+inline std::vector<uint8_t> ext_text_out(
+    uint32_t count, uint32_t options, std::vector<uint16_t> const& units, std::vector<int32_t> const& advances)
 {
     MetafileBuilder b;
     size_t const at = b.emf_open(84);

@@ -63,15 +63,9 @@ bool SocketStream::wait_for_request()
     return got > 0;
 }
 
-bool SocketStream::is_readable() const
-{
-    return m_buffer_begin < m_buffer_end || poll_for(POLLIN, m_read_timeout);
-}
+bool SocketStream::is_readable() const { return m_buffer_begin < m_buffer_end || poll_for(POLLIN, m_read_timeout); }
 
-bool SocketStream::is_writable() const
-{
-    return poll_for(POLLOUT, m_write_timeout);
-}
+bool SocketStream::is_writable() const { return poll_for(POLLOUT, m_write_timeout); }
 
 ssize_t SocketStream::read(char* ptr, size_t size)
 {
@@ -120,9 +114,6 @@ void SocketStream::get_local_ip_and_port(std::string& ip, int& port) const
         describe_address(address, ip, port);
 }
 
-socket_t SocketStream::socket() const
-{
-    return m_socket;
-}
+socket_t SocketStream::socket() const { return m_socket; }
 
 } // namespace tessarin::test_support

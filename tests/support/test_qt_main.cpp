@@ -1,11 +1,11 @@
 // Entry point of the App's test programs: a QApplication on the offscreen platform, with
 // HOME and the XDG folders pointing into a fresh temporary folder so no test reads or
 // writes the developer's own settings, database or secrets.
+#include "tests/support/test_paths.h"
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
-#include "tests/support/test_paths.h"
 
 #include <gmock/gmock.h>
 
@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     QDir root(home.path());
     for (char const* sub : { "config", "data", "cache", "state", "runtime", "Documents" })
         root.mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        root.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", root.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", root.filePath("data").toUtf8());

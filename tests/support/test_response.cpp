@@ -56,10 +56,7 @@ Response Response::fixed(int status, std::string body, std::string content_type)
     return response;
 }
 
-Response Response::json(int status, std::string body)
-{
-    return fixed(status, std::move(body), "application/json");
-}
+Response Response::json(int status, std::string body) { return fixed(status, std::move(body), "application/json"); }
 
 Response Response::sse(std::vector<std::string> pieces)
 {
@@ -82,7 +79,8 @@ Response Response::redirect(int status, std::string location)
 
 static bool same_name(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 Response& Response::header(std::string name, std::string value)

@@ -53,9 +53,9 @@ namespace {
             });
             auto finished = std::make_shared<std::atomic<bool>>(false);
             m_workers.push_back({ std::thread([task = std::move(task), finished] {
-                task();
-                finished->store(true);
-            }),
+                                     task();
+                                     finished->store(true);
+                                 }),
                 finished });
         }
 
@@ -147,10 +147,7 @@ namespace {
         bool m_closing = false;
     };
 
-    std::string method_path_key(std::string const& method, std::string const& path)
-    {
-        return method + ' ' + path;
-    }
+    std::string method_path_key(std::string const& method, std::string const& path) { return method + ' ' + path; }
 
 } // namespace
 
@@ -167,9 +164,8 @@ public:
         if (m_started)
             throw std::runtime_error("the test server starts only once");
         m_started = true;
-        auto handle = [this](httplib::Request const& request, httplib::Response& response) {
-            answer(request, response);
-        };
+        auto handle
+            = [this](httplib::Request const& request, httplib::Response& response) { answer(request, response); };
         // Every request reaches answer(), which looks the route up itself, so requests without
         // a route are recorded and answered like the others.
         m_http.Get(".*", handle);
@@ -264,8 +260,8 @@ private:
             out.set_content(std::string(), scripted->content_type);
             return;
         }
-        out.set_content_provider(length, scripted->content_type,
-            [this, scripted](size_t offset, size_t, httplib::DataSink& sink) {
+        out.set_content_provider(
+            length, scripted->content_type, [this, scripted](size_t offset, size_t, httplib::DataSink& sink) {
                 // The whole body goes out in the first call; a later call means it was cut.
                 return offset == 0 && play(*scripted, sink);
             });
@@ -364,10 +360,7 @@ TestServer::TestServer()
 {
 }
 
-TestServer::~TestServer()
-{
-    stop();
-}
+TestServer::~TestServer() { stop(); }
 
 void TestServer::route(std::string method, std::string path, Response response)
 {
@@ -379,40 +372,19 @@ void TestServer::route(std::string method, std::string path, Handler handler)
     m_impl->route(method, path, std::move(handler));
 }
 
-void TestServer::start()
-{
-    m_impl->start();
-}
+void TestServer::start() { m_impl->start(); }
 
-void TestServer::stop()
-{
-    m_impl->stop();
-}
+void TestServer::stop() { m_impl->stop(); }
 
-int TestServer::port() const
-{
-    return m_impl->port();
-}
+int TestServer::port() const { return m_impl->port(); }
 
-std::string TestServer::origin() const
-{
-    return "http://127.0.0.1:" + std::to_string(port());
-}
+std::string TestServer::origin() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
-std::string TestServer::url(std::string_view path) const
-{
-    return origin() + std::string(path);
-}
+std::string TestServer::url(std::string_view path) const { return origin() + std::string(path); }
 
-std::vector<RecordedRequest> TestServer::requests() const
-{
-    return m_impl->requests();
-}
+std::vector<RecordedRequest> TestServer::requests() const { return m_impl->requests(); }
 
-std::size_t TestServer::request_count() const
-{
-    return m_impl->request_count();
-}
+std::size_t TestServer::request_count() const { return m_impl->request_count(); }
 
 bool TestServer::wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const
 {

@@ -93,8 +93,7 @@ struct Response {
     std::optional<std::size_t> close_after_bytes;
 
     // A complete body with its length announced.
-    static Response fixed(int status, std::string body = {},
-        std::string content_type = "text/plain; charset=utf-8");
+    static Response fixed(int status, std::string body = {}, std::string content_type = "text/plain; charset=utf-8");
     static Response json(int status, std::string body);
     // A Server-Sent Event stream (200, text/event-stream, chunked) whose bytes arrive cut into
     // exactly these pieces.

@@ -12,7 +12,7 @@ QString OpenWithRequest::toString() const
 
 namespace {
 
-bool isText(QVariant const& value) { return value.typeId() == QMetaType::QString; }
+    bool isText(QVariant const& value) { return value.typeId() == QMetaType::QString; }
 
 }
 
@@ -29,7 +29,8 @@ DecodedBatch decodeOpenWithValue(QVariant const& value)
         QVariantMap const map = element.toMap();
         QVariant const path = map.value(QStringLiteral("path"));
         QVariant const name = map.value(QStringLiteral("name"));
-        if ((path.isValid() && !path.isNull() && !isText(path)) || (name.isValid() && !name.isNull() && !isText(name))) {
+        if ((path.isValid() && !path.isNull() && !isText(path))
+            || (name.isValid() && !name.isNull() && !isText(name))) {
             out.errors.append(QStringLiteral("entry %1: \"path\" and \"name\" must be text").arg(i));
             continue;
         }

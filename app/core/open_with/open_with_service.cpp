@@ -6,7 +6,7 @@
 namespace tessarin::open_with {
 
 namespace {
-Q_LOGGING_CATEGORY(lcOpenWith, "open_with")
+    Q_LOGGING_CATEGORY(lcOpenWith, "open_with")
 }
 
 OpenWithService::OpenWithService(PlatformOpenWithBridge* bridge, QObject* parent)
@@ -20,7 +20,8 @@ OpenWithService::Subscription::~Subscription() { cancel(); }
 void OpenWithService::Subscription::cancel()
 {
     if (m_service && m_token)
-        std::erase_if(m_service->m_listeners, [token = m_token.get()](auto const& l) { return l.first.lock().get() == token; });
+        std::erase_if(
+            m_service->m_listeners, [token = m_token.get()](auto const& l) { return l.first.lock().get() == token; });
     m_token.reset();
 }
 

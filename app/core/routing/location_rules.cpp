@@ -8,50 +8,50 @@ namespace tessarin::routing {
 
 namespace {
 
-struct SplitLocation {
-    QString path;
-    QString rest; // "?query#fragment" exactly as given, possibly empty
-    QString query() const
+    struct SplitLocation {
+        QString path;
+        QString rest; // "?query#fragment" exactly as given, possibly empty
+        QString query() const
+        {
+            QString q = rest;
+            qsizetype const hash = q.indexOf(u'#');
+            if (hash >= 0)
+                q.truncate(hash);
+            return q; // with its leading "?" or empty
+        }
+    };
+
+    SplitLocation split(QString const& location)
     {
-        QString q = rest;
-        qsizetype const hash = q.indexOf(u'#');
-        if (hash >= 0)
-            q.truncate(hash);
-        return q; // with its leading "?" or empty
+        qsizetype const cut = [&] {
+            qsizetype const q = location.indexOf(u'?');
+            qsizetype const h = location.indexOf(u'#');
+            if (q < 0)
+                return h;
+            if (h < 0)
+                return q;
+            return std::min(q, h);
+        }();
+        if (cut < 0)
+            return { location, {} };
+        return { location.left(cut), location.mid(cut) };
     }
-};
 
-SplitLocation split(QString const& location)
-{
-    qsizetype const cut = [&] {
-        qsizetype const q = location.indexOf(u'?');
-        qsizetype const h = location.indexOf(u'#');
-        if (q < 0)
-            return h;
-        if (h < 0)
-            return q;
-        return std::min(q, h);
-    }();
-    if (cut < 0)
-        return { location, {} };
-    return { location.left(cut), location.mid(cut) };
-}
+    QString normalisedPath(QString path)
+    {
+        if (path.isEmpty())
+            return QStringLiteral("/");
+        if (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        return path;
+    }
 
-QString normalisedPath(QString path)
-{
-    if (path.isEmpty())
-        return QStringLiteral("/");
-    if (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-std::optional<int> wholeNumber(QString const& text)
-{
-    bool ok = false;
-    int const value = text.trimmed().toInt(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
+    std::optional<int> wholeNumber(QString const& text)
+    {
+        bool ok = false;
+        int const value = text.trimmed().toInt(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    }
 
 }
 

@@ -9,13 +9,13 @@
 #include "app/core/storage/database/database_provider.h"
 #include "app/core/storage/modes/storage_providers.h"
 #include "app/core/versioning/version_providers.h"
-#include "app/shared/records/records_providers.h"
-#include "app/shared/records/session_move.h"
 #include "app/packages/agent_harness/provider_runtime.h"
 #include "app/platform/async/fire_and_forget.h"
 #include "app/platform/prefs/app_preferences.h"
 #include "app/platform/prefs/preferences_store.h"
 #include "app/platform/services/platform_services.h"
+#include "app/shared/records/records_providers.h"
+#include "app/shared/records/session_move.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

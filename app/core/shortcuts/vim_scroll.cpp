@@ -12,39 +12,39 @@ namespace tessarin::shortcuts {
 
 namespace {
 
-bool isModifierKey(Qt::Key key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_AltGr:
-        return true;
-    default:
-        return false;
+    bool isModifierKey(Qt::Key key)
+    {
+        switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_AltGr:
+            return true;
+        default:
+            return false;
+        }
     }
-}
 
-// The label a rule looks at: the typed character where there is one, so "G" and "$" work
-// whatever the layout, else the key's own label.
-std::optional<QString> vimLabel(KeyPress const& p)
-{
-    if (p.text == QLatin1String("G") || (p.key == Qt::Key_G && p.shift))
-        return QStringLiteral("G");
-    if (p.text == QLatin1String("$") || (p.key == Qt::Key_4 && p.shift))
-        return QStringLiteral("$");
-    if (p.text.size() == 1 && p.text.at(0).unicode() > 31)
-        return p.text;
-    if (p.key > 31 && p.key < 0x7f)
-        return QString(QChar(p.key)).toLower();
-    return std::nullopt;
-}
+    // The label a rule looks at: the typed character where there is one, so "G" and "$" work
+    // whatever the layout, else the key's own label.
+    std::optional<QString> vimLabel(KeyPress const& p)
+    {
+        if (p.text == QLatin1String("G") || (p.key == Qt::Key_G && p.shift))
+            return QStringLiteral("G");
+        if (p.text == QLatin1String("$") || (p.key == Qt::Key_4 && p.shift))
+            return QStringLiteral("$");
+        if (p.text.size() == 1 && p.text.at(0).unicode() > 31)
+            return p.text;
+        if (p.key > 31 && p.key < 0x7f)
+            return QString(QChar(p.key)).toLower();
+        return std::nullopt;
+    }
 
-bool isDigit(QString const& label) { return label.size() == 1 && label.at(0) >= u'0' && label.at(0) <= u'9'; }
+    bool isDigit(QString const& label) { return label.size() == 1 && label.at(0) >= u'0' && label.at(0) <= u'9'; }
 
 }
 
@@ -279,7 +279,9 @@ VimScrollKeyHandler::Result VimScrollKeyHandler::handleRepeat(
     }
     if (!p.noModifiers())
         return Result::ignored;
-    if (label && (*label == QLatin1String("g") || *label == QLatin1String("G") || *label == QLatin1String("$") || isDigit(*label)))
+    if (label
+        && (*label == QLatin1String("g") || *label == QLatin1String("G") || *label == QLatin1String("$")
+            || isDigit(*label)))
         return Result::handled;
     if (auto const step = scrollDeltaForKey(p.key)) {
         if (actions.scrollBy)

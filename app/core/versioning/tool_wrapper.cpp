@@ -145,8 +145,8 @@ namespace {
         }
     }
 
-    QCoro::Task<ToolOutcome> runVersioned(std::shared_ptr<WrapState> state, AgentToolPtr inner,
-        VersionedTool table, Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress)
+    QCoro::Task<ToolOutcome> runVersioned(std::shared_ptr<WrapState> state, AgentToolPtr inner, VersionedTool table,
+        Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress)
     {
         QString const toolName = inner->name;
         if (table.captures)
@@ -253,7 +253,7 @@ std::vector<AgentToolPtr> wrapWithVersioning(std::vector<AgentToolPtr> const& to
         }
         auto wrapped = std::make_shared<AgentTool>(*tool);
         wrapped->execute = [state, inner = tool, table = *table](
-                                Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress) {
+                               Json args, agent_harness::CancelTokenPtr token, std::optional<ToolProgress> progress) {
             return runVersioned(state, inner, table, std::move(args), std::move(token), std::move(progress));
         };
         out.push_back(std::move(wrapped));

@@ -109,8 +109,8 @@ QCoro::Task<TrackedDocument> VersionStore::ensureDocument(std::optional<QString>
         if (!vanished)
             throw VersionStoreError(QStringLiteral("No free document id for %1").arg(idPath));
     }
-    throw VersionStoreError(QStringLiteral("The tracked document for %1 kept disappearing while it was recorded")
-            .arg(key));
+    throw VersionStoreError(
+        QStringLiteral("The tracked document for %1 kept disappearing while it was recorded").arg(key));
 }
 
 } // namespace tessarin::versioning

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-
 namespace tessarin::versioning {
 
 namespace {

@@ -35,15 +35,16 @@ AssistantMessageEventStreamPtr streamAnthropic(Model model, Context context, Ant
 std::int64_t thinkingBudgetForLevel(std::optional<QString> const& level);
 QString clampThinkingLevel(QString const& level);
 // {max_tokens to send, thinking budget}.
-std::pair<std::int64_t, std::int64_t> adjustMaxTokensForThinking(std::optional<std::int64_t> requested,
-    std::optional<QString> const& level, std::int64_t modelMaxTokens);
+std::pair<std::int64_t, std::int64_t> adjustMaxTokensForThinking(
+    std::optional<std::int64_t> requested, std::optional<QString> const& level, std::int64_t modelMaxTokens);
 
 namespace anthropic {
 
-ProviderHeaders buildHeaders(Model const& model, Context const& context, AnthropicOptions const& options, QString const& key);
-Json buildParams(Model const& model, Context const& context, AnthropicOptions const& options);
-QString normalizeToolCallId(QString const& id);
-QUrl endpointUrl(Model const& model);
+    ProviderHeaders buildHeaders(
+        Model const& model, Context const& context, AnthropicOptions const& options, QString const& key);
+    Json buildParams(Model const& model, Context const& context, AnthropicOptions const& options);
+    QString normalizeToolCallId(QString const& id);
+    QUrl endpointUrl(Model const& model);
 
 } // namespace anthropic
 
@@ -66,8 +67,7 @@ private:
     void handleMessageDelta(Json const& data);
     void applyUsage(Json const& usage, bool atStart);
     StreamingBlock* blockAt(Json const& data) const;
-    template<typename Block>
-    QString joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece);
+    template <typename Block> QString joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece);
 
     AssistantMessageEventStream& m_stream;
     ProviderStreamState& m_state;

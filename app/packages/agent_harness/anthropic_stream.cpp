@@ -9,42 +9,43 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-bool isHandledName(QString const& name)
-{
-    static QStringList const names { "message_start", "message_delta", "message_stop", "content_block_start",
-        "content_block_delta", "content_block_stop" };
-    return names.contains(name);
-}
-
-std::pair<StopReason, std::optional<QString>> mapStopReason(QString const& reason, Json const* details)
-{
-    if (reason == QLatin1String("end_turn") || reason == QLatin1String("pause_turn") || reason == QLatin1String("stop_sequence"))
-        return { StopReason::stop, std::nullopt };
-    if (reason == QLatin1String("max_tokens"))
-        return { StopReason::length, std::nullopt };
-    if (reason == QLatin1String("tool_use"))
-        return { StopReason::toolUse, std::nullopt };
-    if (reason == QLatin1String("refusal")) {
-        if (details) {
-            if (auto it = details->find("explanation"); it != details->end() && it->is_string())
-                return { StopReason::error, QString::fromStdString(it->get<std::string>()) };
-        }
-        return { StopReason::error, QStringLiteral("The model refused to complete the request") };
+    bool isHandledName(QString const& name)
+    {
+        static QStringList const names { "message_start", "message_delta", "message_stop", "content_block_start",
+            "content_block_delta", "content_block_stop" };
+        return names.contains(name);
     }
-    if (reason == QLatin1String("sensitive"))
-        return { StopReason::error, std::nullopt };
-    return { StopReason::error, QStringLiteral("Provider stop_reason: ") + reason };
-}
 
-std::optional<qint64> blockIndex(Json const& data)
-{
-    auto it = data.find("index");
-    if (it == data.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_number_integer())
-        throw FormatError(QStringLiteral("Expected an integer for \"index\" in the provider's answer"));
-    return it->get<qint64>();
-}
+    std::pair<StopReason, std::optional<QString>> mapStopReason(QString const& reason, Json const* details)
+    {
+        if (reason == QLatin1String("end_turn") || reason == QLatin1String("pause_turn")
+            || reason == QLatin1String("stop_sequence"))
+            return { StopReason::stop, std::nullopt };
+        if (reason == QLatin1String("max_tokens"))
+            return { StopReason::length, std::nullopt };
+        if (reason == QLatin1String("tool_use"))
+            return { StopReason::toolUse, std::nullopt };
+        if (reason == QLatin1String("refusal")) {
+            if (details) {
+                if (auto it = details->find("explanation"); it != details->end() && it->is_string())
+                    return { StopReason::error, QString::fromStdString(it->get<std::string>()) };
+            }
+            return { StopReason::error, QStringLiteral("The model refused to complete the request") };
+        }
+        if (reason == QLatin1String("sensitive"))
+            return { StopReason::error, std::nullopt };
+        return { StopReason::error, QStringLiteral("Provider stop_reason: ") + reason };
+    }
+
+    std::optional<qint64> blockIndex(Json const& data)
+    {
+        auto it = data.find("index");
+        if (it == data.end() || it->is_null())
+            return std::nullopt;
+        if (!it->is_number_integer())
+            throw FormatError(QStringLiteral("Expected an integer for \"index\" in the provider's answer"));
+        return it->get<qint64>();
+    }
 
 } // namespace
 
@@ -82,8 +83,9 @@ Json AnthropicStreamReader::parseEvent(ServerSentEvent const& event)
             throw FormatError(QStringLiteral("SSE data is not a JSON object"));
         return data;
     } catch (FormatError const& e) {
-        throw StateError(QStringLiteral("Could not parse Anthropic SSE event ") + event.event.value_or(QStringLiteral("null"))
-            + QStringLiteral(": ") + e.message() + QStringLiteral("; data=") + event.data + QStringLiteral("; raw=")
+        throw StateError(QStringLiteral("Could not parse Anthropic SSE event ")
+            + event.event.value_or(QStringLiteral("null")) + QStringLiteral(": ") + e.message()
+            + QStringLiteral("; data=") + event.data + QStringLiteral("; raw=")
             + event.rawLines.join(QStringLiteral("\\n")));
     }
 }
@@ -139,8 +141,8 @@ void AnthropicStreamReader::handleContentBlockStart(Json const& data)
         block = std::make_shared<ThinkingStreamingBlock>(QString());
         kind = EventKind::ThinkingStart;
     } else if (type == "redacted_thinking") {
-        block = std::make_shared<ThinkingStreamingBlock>(optionalText(*content, "data").value_or(QString()), true,
-            QStringLiteral("[Reasoning redacted]"));
+        block = std::make_shared<ThinkingStreamingBlock>(
+            optionalText(*content, "data").value_or(QString()), true, QStringLiteral("[Reasoning redacted]"));
         kind = EventKind::ThinkingStart;
     } else if (type == "tool_use") {
         std::optional<Json> input;
@@ -177,15 +179,15 @@ void AnthropicStreamReader::handleContentBlockDelta(Json const& data)
     auto const type = delta->value("type", Json());
     if (type == "text_delta") {
         if (auto* text = dynamic_cast<TextStreamingBlock*>(block)) {
-            QString const piece = joinedAcrossBlocks<TextStreamingBlock>(text, text->text,
-                optionalText(*delta, "text").value_or(QString()));
+            QString const piece = joinedAcrossBlocks<TextStreamingBlock>(
+                text, text->text, optionalText(*delta, "text").value_or(QString()));
             text->text.append(piece);
             m_state.push(m_stream, EventKind::TextDelta, piece);
         }
     } else if (type == "thinking_delta") {
         if (auto* thinking = dynamic_cast<ThinkingStreamingBlock*>(block)) {
-            QString const piece = joinedAcrossBlocks<ThinkingStreamingBlock>(thinking, thinking->text,
-                optionalText(*delta, "thinking").value_or(QString()));
+            QString const piece = joinedAcrossBlocks<ThinkingStreamingBlock>(
+                thinking, thinking->text, optionalText(*delta, "thinking").value_or(QString()));
             thinking->text.append(piece);
             m_state.push(m_stream, EventKind::ThinkingDelta, piece);
         }
@@ -201,7 +203,7 @@ void AnthropicStreamReader::handleContentBlockDelta(Json const& data)
     }
 }
 
-template<typename Block>
+template <typename Block>
 QString AnthropicStreamReader::joinedAcrossBlocks(Block const* block, TextBuffer const& buffer, QString piece)
 {
     // A server that cuts the answer by UTF-16 units may end one block with the first half of
@@ -209,7 +211,8 @@ QString AnthropicStreamReader::joinedAcrossBlocks(Block const* block, TextBuffer
     // half goes to the first block, where it completes the character.
     if (!buffer.isEmpty() || piece.isEmpty() || !piece.front().isLowSurrogate())
         return piece;
-    auto self = std::find_if(m_state.blocks.begin(), m_state.blocks.end(), [&](auto const& b) { return b.get() == block; });
+    auto self
+        = std::find_if(m_state.blocks.begin(), m_state.blocks.end(), [&](auto const& b) { return b.get() == block; });
     if (self == m_state.blocks.begin() || self == m_state.blocks.end())
         return piece;
     auto* previous = dynamic_cast<Block*>(std::prev(self)->get());
@@ -227,7 +230,8 @@ void AnthropicStreamReader::handleContentBlockStop(Json const& data)
 
 void AnthropicStreamReader::applyUsage(Json const& usage, bool atStart)
 {
-    auto read = [&](std::optional<std::int64_t> value) { return atStart && !value ? std::optional<std::int64_t>(0) : value; };
+    auto read
+        = [&](std::optional<std::int64_t> value) { return atStart && !value ? std::optional<std::int64_t>(0) : value; };
     auto const input = read(optionalInteger(usage, "input_tokens"));
     auto const output = read(optionalInteger(usage, "output_tokens"));
     auto const cacheRead = read(optionalInteger(usage, "cache_read_input_tokens"));
@@ -288,32 +292,35 @@ void AnthropicStreamReader::finish(bool cancelled)
 
 namespace {
 
-class AnthropicWire final : public ProviderWire {
-public:
-    AnthropicWire(Model model, AnthropicOptions options)
-        : m_model(std::move(model))
-        , m_options(std::move(options))
-    {
-    }
+    class AnthropicWire final : public ProviderWire {
+    public:
+        AnthropicWire(Model model, AnthropicOptions options)
+            : m_model(std::move(model))
+            , m_options(std::move(options))
+        {
+        }
 
-    QUrl endpointUrl() const override { return anthropic::endpointUrl(m_model); }
-    ProviderHeaders buildHeaders(Context const& context) const override
-    {
-        if (!m_options.apiKey)
-            throw StateError(QStringLiteral("No API key for provider: ") + m_model.provider);
-        return anthropic::buildHeaders(m_model, context, m_options, *m_options.apiKey);
-    }
-    Json buildParams(Context const& context) const override { return anthropic::buildParams(m_model, context, m_options); }
-    std::unique_ptr<WireStreamReader> makeReader(AssistantMessageEventStream& stream,
-        ProviderStreamState& state) const override
-    {
-        return std::make_unique<AnthropicStreamReader>(stream, state);
-    }
+        QUrl endpointUrl() const override { return anthropic::endpointUrl(m_model); }
+        ProviderHeaders buildHeaders(Context const& context) const override
+        {
+            if (!m_options.apiKey)
+                throw StateError(QStringLiteral("No API key for provider: ") + m_model.provider);
+            return anthropic::buildHeaders(m_model, context, m_options, *m_options.apiKey);
+        }
+        Json buildParams(Context const& context) const override
+        {
+            return anthropic::buildParams(m_model, context, m_options);
+        }
+        std::unique_ptr<WireStreamReader> makeReader(
+            AssistantMessageEventStream& stream, ProviderStreamState& state) const override
+        {
+            return std::make_unique<AnthropicStreamReader>(stream, state);
+        }
 
-private:
-    Model m_model;
-    AnthropicOptions m_options;
-};
+    private:
+        Model m_model;
+        AnthropicOptions m_options;
+    };
 
 } // namespace
 

@@ -62,14 +62,8 @@ CancelTokenSource::CancelTokenSource()
 {
 }
 
-void CancelTokenSource::cancel(std::optional<QString> reason)
-{
-    m_token->cancel(std::move(reason));
-}
+void CancelTokenSource::cancel(std::optional<QString> reason) { m_token->cancel(std::move(reason)); }
 
-CancelTokenPtr currentYieldToken()
-{
-    return nullptr;
-}
+CancelTokenPtr currentYieldToken() { return nullptr; }
 
 } // namespace tessarin::agent_harness

@@ -17,77 +17,77 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+    double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-// Trace and snapshot files may hold request bodies: only the user may read them.
-void writeFile(QString const& path, QByteArray const& bytes, bool append)
-{
-    int const flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    int const fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
-    if (fd < 0)
-        return;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        auto const n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::optional<QString> envPath(char const* name)
-{
-    QByteArray const value = qgetenv(name);
-    if (value.trimmed().isEmpty())
-        return std::nullopt;
-    return QString::fromLocal8Bit(value);
-}
-
-// Traces requests whose body is in memory, which is every request of the pipeline, into the
-// trace that made the client (which outlives it).
-class TracedProviderClient final : public ProviderHttpClient {
-public:
-    TracedProviderClient(ConnTrace& trace, ProviderHttpClientPtr inner)
-        : m_trace(trace)
-        , m_inner(std::move(inner))
+    // Trace and snapshot files may hold request bodies: only the user may read them.
+    void writeFile(QString const& path, QByteArray const& bytes, bool append)
     {
+        int const flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+        int const fd = ::open(QFile::encodeName(path).constData(), flags, 0600);
+        if (fd < 0)
+            return;
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            auto const n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        ::fsync(fd);
+        ::close(fd);
     }
 
-    ProviderReplyPtr send(ProviderRequest const& request) override
+    std::optional<QString> envPath(char const* name)
     {
-        auto& trace = m_trace;
-        int const seq = trace.nextSeq();
-        auto timer = std::make_shared<QElapsedTimer>();
-        timer->start();
-        trace.requestStart(seq, request.method, request.url);
-        trace.payloadSnapshot(request.body, request.headers, request.method, request.url);
-        auto reply = m_inner->send(request);
-        auto* r = reply.get();
-        QObject::connect(r, &ProviderReply::headersReady, r, [&trace, r, seq, timer] {
-            auto& t = trace;
-            t.firstByte(seq, double(timer->elapsed()) / 1000.0);
-            t.requestDone(seq, r->statusCode());
-        });
-        QObject::connect(r, &ProviderReply::finished, r, [&trace, r] {
-            auto const failure = r->failure();
-            if (!failure)
-                return;
-            // The local port of a connection is not known here, so a failure cannot be
-            // blamed on a stale pooled socket.
-            if (r->headersReceived())
-                trace.streamError(*failure);
-            else
-                trace.connectFailed(*failure);
-        });
-        return reply;
+        QByteArray const value = qgetenv(name);
+        if (value.trimmed().isEmpty())
+            return std::nullopt;
+        return QString::fromLocal8Bit(value);
     }
 
-private:
-    ConnTrace& m_trace;
-    ProviderHttpClientPtr m_inner;
-};
+    // Traces requests whose body is in memory, which is every request of the pipeline, into the
+    // trace that made the client (which outlives it).
+    class TracedProviderClient final : public ProviderHttpClient {
+    public:
+        TracedProviderClient(ConnTrace& trace, ProviderHttpClientPtr inner)
+            : m_trace(trace)
+            , m_inner(std::move(inner))
+        {
+        }
+
+        ProviderReplyPtr send(ProviderRequest const& request) override
+        {
+            auto& trace = m_trace;
+            int const seq = trace.nextSeq();
+            auto timer = std::make_shared<QElapsedTimer>();
+            timer->start();
+            trace.requestStart(seq, request.method, request.url);
+            trace.payloadSnapshot(request.body, request.headers, request.method, request.url);
+            auto reply = m_inner->send(request);
+            auto* r = reply.get();
+            QObject::connect(r, &ProviderReply::headersReady, r, [&trace, r, seq, timer] {
+                auto& t = trace;
+                t.firstByte(seq, double(timer->elapsed()) / 1000.0);
+                t.requestDone(seq, r->statusCode());
+            });
+            QObject::connect(r, &ProviderReply::finished, r, [&trace, r] {
+                auto const failure = r->failure();
+                if (!failure)
+                    return;
+                // The local port of a connection is not known here, so a failure cannot be
+                // blamed on a stale pooled socket.
+                if (r->headersReceived())
+                    trace.streamError(*failure);
+                else
+                    trace.connectFailed(*failure);
+            });
+            return reply;
+        }
+
+    private:
+        ConnTrace& m_trace;
+        ProviderHttpClientPtr m_inner;
+    };
 
 } // namespace
 
@@ -185,8 +185,8 @@ void ConnTrace::retry(int attempt, double delaySec, QString const& reason)
         { "reason", reason.toStdString() } });
 }
 
-void ConnTrace::payloadSnapshot(QByteArray const& body, ProviderHeaders const& headers, QByteArray const& method,
-    QUrl const& url)
+void ConnTrace::payloadSnapshot(
+    QByteArray const& body, ProviderHeaders const& headers, QByteArray const& method, QUrl const& url)
 {
     if (!m_enabled || !m_payloadSnapshotPath)
         return;

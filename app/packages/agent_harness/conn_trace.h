@@ -40,7 +40,8 @@ public:
     void idleWatchdogFired(double idleSec);
     void connectWatchdogFired(double timeoutSec, int attempt);
     void retry(int attempt, double delaySec, QString const& reason);
-    void payloadSnapshot(QByteArray const& body, ProviderHeaders const& headers, QByteArray const& method, QUrl const& url);
+    void payloadSnapshot(
+        QByteArray const& body, ProviderHeaders const& headers, QByteArray const& method, QUrl const& url);
 
 private:
     bool m_enabled = false;

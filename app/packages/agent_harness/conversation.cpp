@@ -6,18 +6,18 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-Json text(QString const& s) { return s.toStdString(); }
-Json text(SharedText const& s) { return s.view().toUtf8().toStdString(); }
+    Json text(QString const& s) { return s.toStdString(); }
+    Json text(SharedText const& s) { return s.view().toUtf8().toStdString(); }
 
-Json epochMs(QDateTime const& t) { return t.toMSecsSinceEpoch(); }
+    Json epochMs(QDateTime const& t) { return t.toMSecsSinceEpoch(); }
 
-Json blocksJson(ContentList const& blocks)
-{
-    Json list = Json::array();
-    for (auto const& b : blocks)
-        list.push_back(toJson(b));
-    return list;
-}
+    Json blocksJson(ContentList const& blocks)
+    {
+        Json list = Json::array();
+        for (auto const& b : blocks)
+            list.push_back(toJson(b));
+        return list;
+    }
 
 } // namespace
 
@@ -30,11 +30,16 @@ Json const& ToolCall::args() const
 QString stopReasonName(StopReason reason)
 {
     switch (reason) {
-    case StopReason::stop: return QStringLiteral("stop");
-    case StopReason::length: return QStringLiteral("length");
-    case StopReason::toolUse: return QStringLiteral("toolUse");
-    case StopReason::error: return QStringLiteral("error");
-    case StopReason::aborted: return QStringLiteral("aborted");
+    case StopReason::stop:
+        return QStringLiteral("stop");
+    case StopReason::length:
+        return QStringLiteral("length");
+    case StopReason::toolUse:
+        return QStringLiteral("toolUse");
+    case StopReason::error:
+        return QStringLiteral("error");
+    case StopReason::aborted:
+        return QStringLiteral("aborted");
     }
     return {};
 }
@@ -220,59 +225,60 @@ QString userMessageText(std::variant<QString, ContentList> const& content)
 
 namespace {
 
-QString str(Json const& j, char const* key)
-{
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get<std::string>());
-}
-
-std::optional<QString> optStr(Json const& j, char const* key)
-{
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-QDateTime stamp(Json const& j)
-{
-    auto it = j.find("timestamp");
-    if (it != j.end() && it->is_number_integer())
-        return QDateTime::fromMSecsSinceEpoch(it->get<std::int64_t>());
-    return QDateTime::currentDateTime();
-}
-
-std::optional<ContentBlock> blockFromJson(Json const& j)
-{
-    if (!j.is_object())
-        return std::nullopt;
-    auto const type = str(j, "type");
-    if (type == QLatin1String("text"))
-        return TextContent { str(j, "text") };
-    if (type == QLatin1String("image"))
-        return ImageContent { str(j, "data"), str(j, "mimeType") };
-    if (type == QLatin1String("thinking"))
-        return ThinkingContent { str(j, "thinking"), optStr(j, "thinkingSignature"), j.value("redacted", false) };
-    if (type == QLatin1String("toolCall")) {
-        auto args = j.contains("arguments") && j["arguments"].is_object() ? j["arguments"] : Json::object();
-        return ToolCall { str(j, "id"), str(j, "name"), std::make_shared<Json const>(args), optStr(j, "thoughtSignature"), {} };
+    QString str(Json const& j, char const* key)
+    {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_string())
+            return {};
+        return QString::fromStdString(it->get<std::string>());
     }
-    return std::nullopt;
-}
 
-ContentList blocksFromJson(Json const& j)
-{
-    ContentList out;
-    if (!j.is_array())
+    std::optional<QString> optStr(Json const& j, char const* key)
+    {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    }
+
+    QDateTime stamp(Json const& j)
+    {
+        auto it = j.find("timestamp");
+        if (it != j.end() && it->is_number_integer())
+            return QDateTime::fromMSecsSinceEpoch(it->get<std::int64_t>());
+        return QDateTime::currentDateTime();
+    }
+
+    std::optional<ContentBlock> blockFromJson(Json const& j)
+    {
+        if (!j.is_object())
+            return std::nullopt;
+        auto const type = str(j, "type");
+        if (type == QLatin1String("text"))
+            return TextContent { str(j, "text") };
+        if (type == QLatin1String("image"))
+            return ImageContent { str(j, "data"), str(j, "mimeType") };
+        if (type == QLatin1String("thinking"))
+            return ThinkingContent { str(j, "thinking"), optStr(j, "thinkingSignature"), j.value("redacted", false) };
+        if (type == QLatin1String("toolCall")) {
+            auto args = j.contains("arguments") && j["arguments"].is_object() ? j["arguments"] : Json::object();
+            return ToolCall { str(j, "id"), str(j, "name"), std::make_shared<Json const>(args),
+                optStr(j, "thoughtSignature"), {} };
+        }
+        return std::nullopt;
+    }
+
+    ContentList blocksFromJson(Json const& j)
+    {
+        ContentList out;
+        if (!j.is_array())
+            return out;
+        for (auto const& item : j) {
+            if (auto b = blockFromJson(item))
+                out.push_back(std::move(*b));
+        }
         return out;
-    for (auto const& item : j) {
-        if (auto b = blockFromJson(item))
-            out.push_back(std::move(*b));
     }
-    return out;
-}
 
 } // namespace
 
@@ -326,8 +332,8 @@ std::optional<Context> contextFromJson(Json const& json, QString* error)
         for (auto const& t : json["tools"]) {
             if (!t.is_object())
                 continue;
-            tools.push_back(Tool { str(t, "name"), str(t, "description"),
-                t.contains("parameters") ? t["parameters"] : Json::object() });
+            tools.push_back(Tool {
+                str(t, "name"), str(t, "description"), t.contains("parameters") ? t["parameters"] : Json::object() });
         }
         context.tools = std::move(tools);
     }

@@ -11,8 +11,7 @@
 
 namespace tessarin::agent_harness {
 
-template<typename Event>
-class EventStream : public std::enable_shared_from_this<EventStream<Event>> {
+template <typename Event> class EventStream : public std::enable_shared_from_this<EventStream<Event>> {
 public:
     using Predicate = std::function<bool(Event const&)>;
 

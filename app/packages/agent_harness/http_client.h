@@ -3,8 +3,8 @@
 // The HTTP client the provider pipeline sends through: an interface over QtNetwork so that
 // tracing can wrap it and tests can script answers without a socket.
 
-#include "app/packages/agent_harness/rate_limit.h"
 #include "app/packages/agent_harness/provider_headers.h"
+#include "app/packages/agent_harness/rate_limit.h"
 
 #include <QObject>
 #include <QUrl>

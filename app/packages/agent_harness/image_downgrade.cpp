@@ -6,67 +6,67 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-bool isImage(ContentBlock const& b) { return std::holds_alternative<ImageContent>(b); }
+    bool isImage(ContentBlock const& b) { return std::holds_alternative<ImageContent>(b); }
 
-bool isPlaceholder(ContentBlock const& b, QLatin1String placeholder)
-{
-    auto const* t = std::get_if<TextContent>(&b);
-    return t && t->text.view() == placeholder;
-}
-
-// Replaces runs of images by one placeholder; returns whether anything changed.
-bool replaceImages(ContentList const& in, QLatin1String placeholder, ContentList& out)
-{
-    bool changed = false;
-    out.clear();
-    out.reserve(in.size());
-    for (auto const& block : in) {
-        if (!isImage(block)) {
-            out.push_back(block);
-            continue;
-        }
-        changed = true;
-        if (!out.empty() && isPlaceholder(out.back(), placeholder))
-            continue;
-        out.push_back(TextContent { QString(placeholder) });
+    bool isPlaceholder(ContentBlock const& b, QLatin1String placeholder)
+    {
+        auto const* t = std::get_if<TextContent>(&b);
+        return t && t->text.view() == placeholder;
     }
-    return changed;
-}
 
-std::optional<std::vector<Message>> replaceAll(std::vector<Message> const& messages)
-{
-    std::vector<Message> out;
-    out.reserve(messages.size());
-    bool changed = false;
-    for (auto const& m : messages) {
-        if (auto const* u = std::get_if<UserMessage>(&m); u && std::holds_alternative<ContentList>(u->content)) {
-            UserMessage copy = *u;
-            ContentList blocks;
-            if (replaceImages(std::get<ContentList>(u->content), QLatin1String(kImageOmittedText), blocks)) {
-                copy.content = std::move(blocks);
-                changed = true;
+    // Replaces runs of images by one placeholder; returns whether anything changed.
+    bool replaceImages(ContentList const& in, QLatin1String placeholder, ContentList& out)
+    {
+        bool changed = false;
+        out.clear();
+        out.reserve(in.size());
+        for (auto const& block : in) {
+            if (!isImage(block)) {
+                out.push_back(block);
+                continue;
             }
-            out.emplace_back(std::move(copy));
-        } else if (auto const* r = std::get_if<ToolResultMessage>(&m)) {
-            ToolResultMessage copy = *r;
-            if (replaceImages(r->content, QLatin1String(kToolImageOmittedText), copy.content))
-                changed = true;
-            else
-                copy.content = r->content;
-            out.emplace_back(std::move(copy));
-        } else {
-            out.push_back(m);
+            changed = true;
+            if (!out.empty() && isPlaceholder(out.back(), placeholder))
+                continue;
+            out.push_back(TextContent { QString(placeholder) });
         }
+        return changed;
     }
-    if (!changed)
-        return std::nullopt;
-    return out;
-}
+
+    std::optional<std::vector<Message>> replaceAll(std::vector<Message> const& messages)
+    {
+        std::vector<Message> out;
+        out.reserve(messages.size());
+        bool changed = false;
+        for (auto const& m : messages) {
+            if (auto const* u = std::get_if<UserMessage>(&m); u && std::holds_alternative<ContentList>(u->content)) {
+                UserMessage copy = *u;
+                ContentList blocks;
+                if (replaceImages(std::get<ContentList>(u->content), QLatin1String(kImageOmittedText), blocks)) {
+                    copy.content = std::move(blocks);
+                    changed = true;
+                }
+                out.emplace_back(std::move(copy));
+            } else if (auto const* r = std::get_if<ToolResultMessage>(&m)) {
+                ToolResultMessage copy = *r;
+                if (replaceImages(r->content, QLatin1String(kToolImageOmittedText), copy.content))
+                    changed = true;
+                else
+                    copy.content = r->content;
+                out.emplace_back(std::move(copy));
+            } else {
+                out.push_back(m);
+            }
+        }
+        if (!changed)
+            return std::nullopt;
+        return out;
+    }
 
 } // namespace
 
-std::vector<Message> const& downgradeUnsupportedImages(std::vector<Message> const& messages, Model const& model,
-    std::vector<Message>& storage)
+std::vector<Message> const& downgradeUnsupportedImages(
+    std::vector<Message> const& messages, Model const& model, std::vector<Message>& storage)
 {
     if (model.takesImages())
         return messages;

@@ -14,8 +14,8 @@ inline constexpr char const* kImageOmittedText = "(image omitted: model does not
 inline constexpr char const* kToolImageOmittedText = "(tool image omitted: model does not support images)";
 
 // The given list itself comes back when nothing had to be replaced.
-std::vector<Message> const& downgradeUnsupportedImages(std::vector<Message> const& messages, Model const& model,
-    std::vector<Message>& storage);
+std::vector<Message> const& downgradeUnsupportedImages(
+    std::vector<Message> const& messages, Model const& model, std::vector<Message>& storage);
 std::vector<Message> downgradeAllImages(std::vector<Message> const& messages);
 bool messagesContainImages(std::vector<Message> const& messages);
 

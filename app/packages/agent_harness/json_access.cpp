@@ -11,7 +11,8 @@ std::optional<QString> optionalText(Json const& object, char const* key)
     if (it == object.end() || it->is_null())
         return std::nullopt;
     if (!it->is_string())
-        throw FormatError(QStringLiteral("Expected a text for \"%1\" in the provider's answer").arg(QLatin1String(key)));
+        throw FormatError(
+            QStringLiteral("Expected a text for \"%1\" in the provider's answer").arg(QLatin1String(key)));
     return jsonText(it->get_ref<std::string const&>());
 }
 
@@ -21,7 +22,8 @@ std::optional<std::int64_t> optionalInteger(Json const& object, char const* key)
     if (it == object.end() || it->is_null())
         return std::nullopt;
     if (!it->is_number_integer())
-        throw FormatError(QStringLiteral("Expected an integer for \"%1\" in the provider's answer").arg(QLatin1String(key)));
+        throw FormatError(
+            QStringLiteral("Expected an integer for \"%1\" in the provider's answer").arg(QLatin1String(key)));
     return it->get<std::int64_t>();
 }
 

@@ -6,11 +6,11 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-bool isHex(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
+    bool isHex(QChar c)
+    {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    }
 
 } // namespace
 
@@ -46,11 +46,21 @@ QString repairJson(QStringView text)
             }
         } else if (c.unicode() <= 31) {
             switch (c.unicode()) {
-            case 0x08: out.append(QLatin1String("\\b")); break;
-            case 0x0C: out.append(QLatin1String("\\f")); break;
-            case 0x0A: out.append(QLatin1String("\\n")); break;
-            case 0x0D: out.append(QLatin1String("\\r")); break;
-            case 0x09: out.append(QLatin1String("\\t")); break;
+            case 0x08:
+                out.append(QLatin1String("\\b"));
+                break;
+            case 0x0C:
+                out.append(QLatin1String("\\f"));
+                break;
+            case 0x0A:
+                out.append(QLatin1String("\\n"));
+                break;
+            case 0x0D:
+                out.append(QLatin1String("\\r"));
+                break;
+            case 0x09:
+                out.append(QLatin1String("\\t"));
+                break;
             default:
                 out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
             }
@@ -61,15 +71,9 @@ QString repairJson(QStringView text)
     return out;
 }
 
-Json parseJsonStrict(QByteArrayView utf8)
-{
-    return readJsonText(utf8, LoneSurrogates::Replace);
-}
+Json parseJsonStrict(QByteArrayView utf8) { return readJsonText(utf8, LoneSurrogates::Replace); }
 
-Json parseJsonStrict(QStringView text, LoneSurrogates lone)
-{
-    return readJsonText(text, lone);
-}
+Json parseJsonStrict(QStringView text, LoneSurrogates lone) { return readJsonText(text, lone); }
 
 Json parseJsonWithRepair(QStringView text, LoneSurrogates lone)
 {

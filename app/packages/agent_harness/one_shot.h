@@ -13,8 +13,7 @@
 
 namespace tessarin::agent_harness {
 
-template<typename T>
-class OneShot {
+template <typename T> class OneShot {
     struct State {
         std::optional<T> value;
         std::coroutine_handle<> waiter;

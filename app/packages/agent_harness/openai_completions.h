@@ -37,13 +37,13 @@ AssistantMessageEventStreamPtr streamOpenAICompletions(Model model, Context cont
 
 namespace openai {
 
-ResolvedCompat getCompat(Model const& model);
-ProviderHeaders buildHeaders(Model const& model, OpenAICompletionsOptions const& options);
-Json buildParams(Model const& model, Context const& context, OpenAICompletionsOptions const& options,
-    ResolvedCompat const& compat);
-Json convertMessages(Model const& model, Context const& context, ResolvedCompat const& compat);
-QString normalizeToolCallId(QString const& id, Model const& model);
-QUrl endpointUrl(Model const& model);
+    ResolvedCompat getCompat(Model const& model);
+    ProviderHeaders buildHeaders(Model const& model, OpenAICompletionsOptions const& options);
+    Json buildParams(Model const& model, Context const& context, OpenAICompletionsOptions const& options,
+        ResolvedCompat const& compat);
+    Json convertMessages(Model const& model, Context const& context, ResolvedCompat const& compat);
+    QString normalizeToolCallId(QString const& id, Model const& model);
+    QUrl endpointUrl(Model const& model);
 
 } // namespace openai
 

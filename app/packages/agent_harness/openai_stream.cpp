@@ -12,70 +12,70 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-QString const kOpenTag = QStringLiteral("<think>");
-QString const kCloseTag = QStringLiteral("</think>");
-QString const kTruncatedWarning = QStringLiteral("stream ended without finish_reason — the reply may be truncated");
+    QString const kOpenTag = QStringLiteral("<think>");
+    QString const kCloseTag = QStringLiteral("</think>");
+    QString const kTruncatedWarning = QStringLiteral("stream ended without finish_reason — the reply may be truncated");
 
-std::pair<StopReason, std::optional<QString>> mapStopReason(QString const& reason)
-{
-    if (reason == QLatin1String("stop") || reason == QLatin1String("end"))
-        return { StopReason::stop, std::nullopt };
-    if (reason == QLatin1String("length"))
-        return { StopReason::length, std::nullopt };
-    if (reason == QLatin1String("tool_calls") || reason == QLatin1String("function_call"))
-        return { StopReason::toolUse, std::nullopt };
-    return { StopReason::error, QStringLiteral("Provider finish_reason: ") + reason };
-}
-
-// The length of the longest ending of `text` (at most 7 characters) that begins the
-// closing tag: it is held back until the next chunk shows whether the tag completes.
-qsizetype partialTagTail(QStringView text)
-{
-    for (qsizetype k = std::min<qsizetype>(7, text.size()); k > 0; --k) {
-        if (QStringView(kCloseTag).startsWith(text.right(k)))
-            return k;
+    std::pair<StopReason, std::optional<QString>> mapStopReason(QString const& reason)
+    {
+        if (reason == QLatin1String("stop") || reason == QLatin1String("end"))
+            return { StopReason::stop, std::nullopt };
+        if (reason == QLatin1String("length"))
+            return { StopReason::length, std::nullopt };
+        if (reason == QLatin1String("tool_calls") || reason == QLatin1String("function_call"))
+            return { StopReason::toolUse, std::nullopt };
+        return { StopReason::error, QStringLiteral("Provider finish_reason: ") + reason };
     }
-    return 0;
-}
 
-// The base URL is shown to the user; credentials in it (user information, a key in the
-// query) are not.
-QString shownBaseUrl(QString const& baseUrl)
-{
-    return values::redactUrl(QUrl(baseUrl), values::UrlQuery::SecretsMasked);
-}
-
-// The server's own message, with its type and code where it gives them, cut to a readable
-// length.
-QString inStreamErrorText(Json const& error)
-{
-    constexpr qsizetype kMaxMessageChars = 2000;
-    auto cut = [](QString text) {
-        text = text.trimmed();
-        if (text.size() > kMaxMessageChars)
-            text = text.left(kMaxMessageChars) + QStringLiteral("…");
-        return text;
-    };
-    if (error.is_string())
-        return cut(jsonText(error.get_ref<std::string const&>()));
-    if (!error.is_object())
-        return QStringLiteral("The endpoint reported an error in the middle of the answer.");
-    QString message = cut(nonEmptyText(error, "message").value_or(QString()));
-    if (message.isEmpty())
-        message = QStringLiteral("The endpoint reported an error in the middle of the answer.");
-    QStringList details;
-    if (auto const type = nonEmptyText(error, "type"))
-        details << QStringLiteral("type: ") + cut(*type);
-    if (auto code = error.find("code"); code != error.end()) {
-        if (code->is_string() && !code->get_ref<std::string const&>().empty())
-            details << QStringLiteral("code: ") + cut(jsonText(code->get_ref<std::string const&>()));
-        else if (code->is_number_integer())
-            details << QStringLiteral("code: ") + QString::number(code->get<qint64>());
+    // The length of the longest ending of `text` (at most 7 characters) that begins the
+    // closing tag: it is held back until the next chunk shows whether the tag completes.
+    qsizetype partialTagTail(QStringView text)
+    {
+        for (qsizetype k = std::min<qsizetype>(7, text.size()); k > 0; --k) {
+            if (QStringView(kCloseTag).startsWith(text.right(k)))
+                return k;
+        }
+        return 0;
     }
-    if (!details.isEmpty())
-        message += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return message;
-}
+
+    // The base URL is shown to the user; credentials in it (user information, a key in the
+    // query) are not.
+    QString shownBaseUrl(QString const& baseUrl)
+    {
+        return values::redactUrl(QUrl(baseUrl), values::UrlQuery::SecretsMasked);
+    }
+
+    // The server's own message, with its type and code where it gives them, cut to a readable
+    // length.
+    QString inStreamErrorText(Json const& error)
+    {
+        constexpr qsizetype kMaxMessageChars = 2000;
+        auto cut = [](QString text) {
+            text = text.trimmed();
+            if (text.size() > kMaxMessageChars)
+                text = text.left(kMaxMessageChars) + QStringLiteral("…");
+            return text;
+        };
+        if (error.is_string())
+            return cut(jsonText(error.get_ref<std::string const&>()));
+        if (!error.is_object())
+            return QStringLiteral("The endpoint reported an error in the middle of the answer.");
+        QString message = cut(nonEmptyText(error, "message").value_or(QString()));
+        if (message.isEmpty())
+            message = QStringLiteral("The endpoint reported an error in the middle of the answer.");
+        QStringList details;
+        if (auto const type = nonEmptyText(error, "type"))
+            details << QStringLiteral("type: ") + cut(*type);
+        if (auto code = error.find("code"); code != error.end()) {
+            if (code->is_string() && !code->get_ref<std::string const&>().empty())
+                details << QStringLiteral("code: ") + cut(jsonText(code->get_ref<std::string const&>()));
+            else if (code->is_number_integer())
+                details << QStringLiteral("code: ") + QString::number(code->get<qint64>());
+        }
+        if (!details.isEmpty())
+            message += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return message;
+    }
 
 } // namespace
 
@@ -114,8 +114,9 @@ OpenAIStreamReader::OpenAIStreamReader(AssistantMessageEventStream& stream, Prov
 bool OpenAIStreamReader::isImageContentRejection(QString const& body)
 {
     static QRegularExpression const pattern(
-        QStringLiteral("content[._ -]?type[^\\n]{0,80}(invalid|allowed|not supported)|(invalid|not supported|unsupported)"
-                       "[^\\n]{0,40}content[._ -]?type|image_url[^\\n]{0,40}(not supported|invalid|unsupported)"),
+        QStringLiteral(
+            "content[._ -]?type[^\\n]{0,80}(invalid|allowed|not supported)|(invalid|not supported|unsupported)"
+            "[^\\n]{0,40}content[._ -]?type|image_url[^\\n]{0,40}(not supported|invalid|unsupported)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern.match(body).hasMatch();
 }
@@ -157,8 +158,9 @@ void OpenAIStreamReader::endOfEvents() const
 {
     if (m_chunks > 0)
         return;
-    throw StateError(QStringLiteral("The endpoint answered with an EMPTY event stream (no SSE data) — the gateway accepted "
-                                    "the request but sent nothing. Check the deployment/model id (")
+    throw StateError(
+        QStringLiteral("The endpoint answered with an EMPTY event stream (no SSE data) — the gateway accepted "
+                       "the request but sent nothing. Check the deployment/model id (")
         + m_state.model.id + QStringLiteral(") and sign-in state at ") + shownBaseUrl(m_state.model.baseUrl)
         + QStringLiteral("."));
 }
@@ -326,7 +328,8 @@ void OpenAIStreamReader::handleReasoningDetails(Json const& details)
         if (!detail.is_object())
             continue;
         auto const id = nonEmptyText(detail, "id");
-        bool const encrypted = detail.value("type", Json()) == "reasoning.encrypted" && id && nonEmptyText(detail, "data");
+        bool const encrypted
+            = detail.value("type", Json()) == "reasoning.encrypted" && id && nonEmptyText(detail, "data");
         if (encrypted) {
             // The payload goes back to the provider as it came; a lone surrogate half, which
             // cannot be written out, becomes U+FFFD.
@@ -394,7 +397,8 @@ void OpenAIStreamReader::handleToolCall(Json const& element)
                 block = it->second;
         }
         if (!block) {
-            auto created = std::make_shared<ToolCallStreamingBlock>(id.value_or(QString()), functionName.value_or(QString()), index);
+            auto created = std::make_shared<ToolCallStreamingBlock>(
+                id.value_or(QString()), functionName.value_or(QString()), index);
             block = created.get();
             if (index)
                 m_toolCallsByIndex[*index] = block;

@@ -11,191 +11,193 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-QCoro::Task<void> runBody(AssistantMessageEventStreamPtr stream, std::shared_ptr<ProviderStreamState> state,
-    CancelTokenPtr token, StreamBody body)
-{
-    // The client functions return their stream before any request work starts: a caller
-    // that cancels right away sends nothing, and the payload hook never runs inside the call.
-    co_await yieldToEventLoop();
-    std::exception_ptr failure;
-    try {
-        co_await body();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    QCoro::Task<void> runBody(AssistantMessageEventStreamPtr stream, std::shared_ptr<ProviderStreamState> state,
+        CancelTokenPtr token, StreamBody body)
+    {
+        // The client functions return their stream before any request work starts: a caller
+        // that cancels right away sends nothing, and the payload hook never runs inside the call.
+        co_await yieldToEventLoop();
+        std::exception_ptr failure;
         try {
-            pushStreamErrorEvent(*stream, *state, failure, token);
+            co_await body();
         } catch (...) {
-            // Nothing can be delivered any more; the stream still closes below.
+            failure = std::current_exception();
         }
-    }
-    stream->end();
-}
-
-enum class SendOutcome { Headers, Failed, Timeout, Cancelled };
-
-QCoro::Task<SendOutcome> awaitHeaders(ProviderReplyPtr reply, milliseconds window, CancelTokenPtr token)
-{
-    if (reply->headersReceived())
-        co_return SendOutcome::Headers;
-    if (reply->isFinished())
-        co_return SendOutcome::Failed;
-    if (token && token->isCancelled())
-        co_return SendOutcome::Cancelled;
-    OneShot<SendOutcome> outcome;
-    QObject context;
-    auto* r = reply.get();
-    QObject::connect(r, &ProviderReply::headersReady, &context, [outcome] { outcome.set(SendOutcome::Headers); });
-    QObject::connect(r, &ProviderReply::finished, &context,
-        [outcome, r] { outcome.set(r->headersReceived() ? SendOutcome::Headers : SendOutcome::Failed); });
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &context, [outcome] { outcome.set(SendOutcome::Timeout); });
-    timer.start(window);
-    if (token)
-        token->addCallback([outcome] { outcome.set(SendOutcome::Cancelled); });
-    co_return co_await outcome;
-}
-
-QCoro::Task<void> completeWhenDone(QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> result,
-    std::shared_ptr<std::function<void()>> notify)
-{
-    bool const value = co_await std::move(task);
-    *result = value;
-    if (*notify)
-        (*notify)();
-}
-
-struct Abandoned {
-    int attempt;
-    ProviderReplyPtr reply;
-};
-
-void detachAll(std::vector<Abandoned>& abandoned)
-{
-    // Releasing the request also releases its connection; a late answer is never read.
-    for (auto& a : abandoned)
-        a.reply->abort();
-    abandoned.clear();
-}
-
-// Spends the back-off waiting for a late answer of an earlier attempt.
-QCoro::Task<ProviderReplyPtr> adoptDuringBackoff(ProviderRuntime const& runtime, std::vector<Abandoned>& abandoned,
-    milliseconds backoff, CancelTokenPtr token)
-{
-    // The sleep runs on a token of its own, cancelled with the request's token and as soon
-    // as adoption is decided either way, so that no sleep outlives its back-off.
-    auto sleepSource = std::make_shared<CancelTokenSource>();
-    if (token) {
-        CancelToken* request = token.get();
-        std::weak_ptr<CancelTokenSource> weakSleep = sleepSource;
-        token->addCallback([request, weakSleep] {
-            if (auto sleep = weakSleep.lock())
-                sleep->cancel(request->reason());
-        });
-    }
-    struct CancelOnExit {
-        std::shared_ptr<CancelTokenSource> source;
-        ~CancelOnExit() { source->cancel(); }
-    } const cancelSleepOnExit { sleepSource };
-    auto slept = std::make_shared<std::optional<bool>>();
-    auto notify = std::make_shared<std::function<void()>>();
-    completeWhenDone(runtime.sleeper(backoff, sleepSource->token()), slept, notify);
-    for (;;) {
-        for (auto it = abandoned.begin(); it != abandoned.end();) {
-            if (it->reply->headersReceived()) {
-                auto reply = it->reply;
-                abandoned.erase(it);
-                co_return reply;
+        if (failure) {
+            try {
+                pushStreamErrorEvent(*stream, *state, failure, token);
+            } catch (...) {
+                // Nothing can be delivered any more; the stream still closes below.
             }
-            if (it->reply->isFinished())
-                it = abandoned.erase(it);
-            else
-                ++it;
         }
-        if (slept->has_value()) {
-            if (!**slept) {
-                detachAll(abandoned);
-                throw CancelledException(token ? token->reason() : std::nullopt);
-            }
-            co_return ProviderReplyPtr();
-        }
-        OneShot<bool> wake;
-        *notify = [wake] { wake.set(true); };
+        stream->end();
+    }
+
+    enum class SendOutcome { Headers, Failed, Timeout, Cancelled };
+
+    QCoro::Task<SendOutcome> awaitHeaders(ProviderReplyPtr reply, milliseconds window, CancelTokenPtr token)
+    {
+        if (reply->headersReceived())
+            co_return SendOutcome::Headers;
+        if (reply->isFinished())
+            co_return SendOutcome::Failed;
+        if (token && token->isCancelled())
+            co_return SendOutcome::Cancelled;
+        OneShot<SendOutcome> outcome;
         QObject context;
-        for (auto const& a : abandoned) {
-            QObject::connect(a.reply.get(), &ProviderReply::headersReady, &context, [wake] { wake.set(true); });
-            QObject::connect(a.reply.get(), &ProviderReply::finished, &context, [wake] { wake.set(true); });
-        }
-        co_await wake;
-        *notify = nullptr;
+        auto* r = reply.get();
+        QObject::connect(r, &ProviderReply::headersReady, &context, [outcome] { outcome.set(SendOutcome::Headers); });
+        QObject::connect(r, &ProviderReply::finished, &context,
+            [outcome, r] { outcome.set(r->headersReceived() ? SendOutcome::Headers : SendOutcome::Failed); });
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &context, [outcome] { outcome.set(SendOutcome::Timeout); });
+        timer.start(window);
+        if (token)
+            token->addCallback([outcome] { outcome.set(SendOutcome::Cancelled); });
+        co_return co_await outcome;
     }
-}
 
-QString timeoutText(QUrl const& url, milliseconds window, qint64 bodyBytes)
-{
-    QString text = QStringLiteral("provider stream request to ") + values::redactUrl(url)
-        + QStringLiteral(" timed out: no response headers within ") + QString::number(window.count() / 1000)
-        + QStringLiteral("s");
-    if (bodyBytes > 1'048'576)
-        text += QStringLiteral(" (window scaled for a ~%1MB request)").arg(qRound64(double(bodyBytes) / 1'048'576.0));
-    return text + QStringLiteral(" (connect watchdog)");
-}
+    QCoro::Task<void> completeWhenDone(QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> result,
+        std::shared_ptr<std::function<void()>> notify)
+    {
+        bool const value = co_await std::move(task);
+        *result = value;
+        if (*notify)
+            (*notify)();
+    }
 
-bool sameOrigin(QUrl const& a, QUrl const& b)
-{
-    auto port = [](QUrl const& u) {
-        return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    struct Abandoned {
+        int attempt;
+        ProviderReplyPtr reply;
     };
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
-}
 
-ProviderRequest reissue(ProviderRequest const& request, QUrl const& url, bool asGet)
-{
-    ProviderRequest copy;
-    copy.method = asGet ? QByteArray("GET") : request.method;
-    copy.url = url;
-    copy.body = asGet ? QByteArray() : request.body;
-    for (auto const& h : request.headers) {
-        if (h.first.compare(QLatin1String("content-length"), Qt::CaseInsensitive) != 0)
-            copy.headers.push_back(h);
+    void detachAll(std::vector<Abandoned>& abandoned)
+    {
+        // Releasing the request also releases its connection; a late answer is never read.
+        for (auto& a : abandoned)
+            a.reply->abort();
+        abandoned.clear();
     }
-    return copy;
-}
 
-QCoro::Task<void> validate(ProviderReplyPtr reply, CancelTokenPtr token)
-{
-    int const status = reply->statusCode();
-    auto const location = reply->header("location");
-    std::optional<QString> locationText;
-    if (location)
-        locationText = QString::fromLatin1(*location);
-    if (status == 200) {
-        QString const type = QString::fromLatin1(reply->header("content-type").value_or(QByteArray())).toLower();
-        bool const html = type.contains(QLatin1String("text/html"));
-        bool const json = type.contains(QLatin1String("application/json"));
-        if (!html && !json)
-            co_return;
-        ProviderHttpError error(status, co_await readBodyText(reply, token), reply->url(), locationText);
-        error.isHtmlAnswer = html;
-        error.isJsonAnswer = !html && json;
-        throw error;
+    // Spends the back-off waiting for a late answer of an earlier attempt.
+    QCoro::Task<ProviderReplyPtr> adoptDuringBackoff(
+        ProviderRuntime const& runtime, std::vector<Abandoned>& abandoned, milliseconds backoff, CancelTokenPtr token)
+    {
+        // The sleep runs on a token of its own, cancelled with the request's token and as soon
+        // as adoption is decided either way, so that no sleep outlives its back-off.
+        auto sleepSource = std::make_shared<CancelTokenSource>();
+        if (token) {
+            CancelToken* request = token.get();
+            std::weak_ptr<CancelTokenSource> weakSleep = sleepSource;
+            token->addCallback([request, weakSleep] {
+                if (auto sleep = weakSleep.lock())
+                    sleep->cancel(request->reason());
+            });
+        }
+        struct CancelOnExit {
+            std::shared_ptr<CancelTokenSource> source;
+            ~CancelOnExit() { source->cancel(); }
+        } const cancelSleepOnExit { sleepSource };
+        auto slept = std::make_shared<std::optional<bool>>();
+        auto notify = std::make_shared<std::function<void()>>();
+        completeWhenDone(runtime.sleeper(backoff, sleepSource->token()), slept, notify);
+        for (;;) {
+            for (auto it = abandoned.begin(); it != abandoned.end();) {
+                if (it->reply->headersReceived()) {
+                    auto reply = it->reply;
+                    abandoned.erase(it);
+                    co_return reply;
+                }
+                if (it->reply->isFinished())
+                    it = abandoned.erase(it);
+                else
+                    ++it;
+            }
+            if (slept->has_value()) {
+                if (!**slept) {
+                    detachAll(abandoned);
+                    throw CancelledException(token ? token->reason() : std::nullopt);
+                }
+                co_return ProviderReplyPtr();
+            }
+            OneShot<bool> wake;
+            *notify = [wake] { wake.set(true); };
+            QObject context;
+            for (auto const& a : abandoned) {
+                QObject::connect(a.reply.get(), &ProviderReply::headersReady, &context, [wake] { wake.set(true); });
+                QObject::connect(a.reply.get(), &ProviderReply::finished, &context, [wake] { wake.set(true); });
+            }
+            co_await wake;
+            *notify = nullptr;
+        }
     }
-    QString const body = co_await readBodyText(reply, token);
-    auto rateLimit = parseRateLimitInfo(body, reply->headers(), status);
-    if (rateLimit && rateLimit->rawBody.size() > kMaxRateLimitBodyChars)
-        rateLimit->rawBody.truncate(kMaxRateLimitBodyChars);
-    throw ProviderHttpError(status, body, reply->url(), locationText, std::move(rateLimit));
-}
+
+    QString timeoutText(QUrl const& url, milliseconds window, qint64 bodyBytes)
+    {
+        QString text = QStringLiteral("provider stream request to ") + values::redactUrl(url)
+            + QStringLiteral(" timed out: no response headers within ") + QString::number(window.count() / 1000)
+            + QStringLiteral("s");
+        if (bodyBytes > 1'048'576)
+            text += QStringLiteral(" (window scaled for a ~%1MB request)")
+                        .arg(qRound64(double(bodyBytes) / 1'048'576.0));
+        return text + QStringLiteral(" (connect watchdog)");
+    }
+
+    bool sameOrigin(QUrl const& a, QUrl const& b)
+    {
+        auto port = [](QUrl const& u) {
+            return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+        };
+        return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+    }
+
+    ProviderRequest reissue(ProviderRequest const& request, QUrl const& url, bool asGet)
+    {
+        ProviderRequest copy;
+        copy.method = asGet ? QByteArray("GET") : request.method;
+        copy.url = url;
+        copy.body = asGet ? QByteArray() : request.body;
+        for (auto const& h : request.headers) {
+            if (h.first.compare(QLatin1String("content-length"), Qt::CaseInsensitive) != 0)
+                copy.headers.push_back(h);
+        }
+        return copy;
+    }
+
+    QCoro::Task<void> validate(ProviderReplyPtr reply, CancelTokenPtr token)
+    {
+        int const status = reply->statusCode();
+        auto const location = reply->header("location");
+        std::optional<QString> locationText;
+        if (location)
+            locationText = QString::fromLatin1(*location);
+        if (status == 200) {
+            QString const type = QString::fromLatin1(reply->header("content-type").value_or(QByteArray())).toLower();
+            bool const html = type.contains(QLatin1String("text/html"));
+            bool const json = type.contains(QLatin1String("application/json"));
+            if (!html && !json)
+                co_return;
+            ProviderHttpError error(status, co_await readBodyText(reply, token), reply->url(), locationText);
+            error.isHtmlAnswer = html;
+            error.isJsonAnswer = !html && json;
+            throw error;
+        }
+        QString const body = co_await readBodyText(reply, token);
+        auto rateLimit = parseRateLimitInfo(body, reply->headers(), status);
+        if (rateLimit && rateLimit->rawBody.size() > kMaxRateLimitBodyChars)
+            rateLimit->rawBody.truncate(kMaxRateLimitBodyChars);
+        throw ProviderHttpError(status, body, reply->url(), locationText, std::move(rateLimit));
+    }
 
 } // namespace
 
 QCoro::Task<void> yieldToEventLoop()
 {
     OneShot<bool> done;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done.set(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done] { done.set(true); }, Qt::QueuedConnection);
     co_await done;
 }
 
@@ -246,7 +248,8 @@ void pushStreamErrorEvent(AssistantMessageEventStream& stream, ProviderStreamSta
 }
 
 QCoro::Task<ProviderReplyPtr> startProviderResponse(AssistantMessageEventStreamPtr stream,
-    std::shared_ptr<ProviderStreamState> state, ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token)
+    std::shared_ptr<ProviderStreamState> state, ProviderRuntimePtr runtime, ProviderRequest request,
+    CancelTokenPtr token)
 {
     auto reply = co_await sendProviderRequest(std::move(runtime), std::move(request), token);
     co_await yieldToEventLoop();
@@ -254,7 +257,8 @@ QCoro::Task<ProviderReplyPtr> startProviderResponse(AssistantMessageEventStreamP
     co_return reply;
 }
 
-QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token)
+QCoro::Task<ProviderReplyPtr> sendProviderRequest(
+    ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token)
 {
     int followed = 0;
     for (;;) {
@@ -280,8 +284,8 @@ QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderRuntimePtr runtime, Pr
     }
 }
 
-QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request,
-    CancelTokenPtr token)
+QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(
+    ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token)
 {
     std::vector<Abandoned> abandoned;
     auto const window = scaleStallWindowForPayload(runtime->connectWindow, request.body.size());
@@ -309,7 +313,8 @@ QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderRuntimePtr runt
             throw TimeoutError(timeoutText(request.url, window, request.body.size()));
         }
         auto const backoff = kProviderConnectRetryBackoff * (1 << attempt);
-        runtime->trace->retry(attempt + 1, double(backoff.count()) / 1000.0, QStringLiteral("connect stall: no response bytes"));
+        runtime->trace->retry(
+            attempt + 1, double(backoff.count()) / 1000.0, QStringLiteral("connect stall: no response bytes"));
         if (auto adopted = co_await adoptDuringBackoff(*runtime, abandoned, backoff, token)) {
             detachAll(abandoned);
             co_return adopted;

@@ -31,10 +31,12 @@ void pushStreamErrorEvent(AssistantMessageEventStream& stream, ProviderStreamSta
     CancelTokenPtr const& token);
 
 QCoro::Task<ProviderReplyPtr> startProviderResponse(AssistantMessageEventStreamPtr stream,
-    std::shared_ptr<ProviderStreamState> state, ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token);
-QCoro::Task<ProviderReplyPtr> sendProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token);
-QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(ProviderRuntimePtr runtime, ProviderRequest request,
+    std::shared_ptr<ProviderStreamState> state, ProviderRuntimePtr runtime, ProviderRequest request,
     CancelTokenPtr token);
+QCoro::Task<ProviderReplyPtr> sendProviderRequest(
+    ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token);
+QCoro::Task<ProviderReplyPtr> sendWatchedProviderRequest(
+    ProviderRuntimePtr runtime, ProviderRequest request, CancelTokenPtr token);
 
 // Reads a whole (error) body as text, at most kMaxErrorBodyBytes.
 QCoro::Task<QString> readBodyText(ProviderReplyPtr reply, CancelTokenPtr token);

@@ -9,23 +9,17 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-std::optional<ProviderTimeoutsOverride>& overrideSlot()
-{
-    static std::optional<ProviderTimeoutsOverride> slot;
-    return slot;
-}
+    std::optional<ProviderTimeoutsOverride>& overrideSlot()
+    {
+        static std::optional<ProviderTimeoutsOverride> slot;
+        return slot;
+    }
 
 } // namespace
 
-void setProviderTimeoutsOverride(std::optional<ProviderTimeoutsOverride> value)
-{
-    overrideSlot() = value;
-}
+void setProviderTimeoutsOverride(std::optional<ProviderTimeoutsOverride> value) { overrideSlot() = value; }
 
-std::optional<ProviderTimeoutsOverride> providerTimeoutsOverride()
-{
-    return overrideSlot();
-}
+std::optional<ProviderTimeoutsOverride> providerTimeoutsOverride() { return overrideSlot(); }
 
 milliseconds scaleStallWindowForPayload(milliseconds window, qint64 payloadBytes)
 {

@@ -13,86 +13,87 @@ using std::chrono::milliseconds;
 
 namespace {
 
-std::optional<QString> textField(Json const& object, char const* key)
-{
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-std::optional<std::int64_t> intField(Json const& object, char const* key)
-{
-    auto it = object.find(key);
-    if (it == object.end())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_string()) {
-        bool ok = false;
-        auto const value = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return value;
+    std::optional<QString> textField(Json const& object, char const* key)
+    {
+        auto it = object.find(key);
+        if (it == object.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
     }
-    return std::nullopt;
-}
 
-std::optional<QDateTime> parseHttpDate(QString const& value)
-{
-    static QRegularExpression const pattern(
-        QStringLiteral("^[A-Za-z]{3}, (\\d{2}) ([A-Za-z]{3}) (\\d{4}) (\\d{2}):(\\d{2}):(\\d{2}) GMT$"));
-    auto const m = pattern.match(value);
-    if (!m.hasMatch())
-        return std::nullopt;
-    static QStringList const months { "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec" };
-    int const month = months.indexOf(m.captured(2).toLower()) + 1;
-    if (month == 0)
-        return std::nullopt;
-    QDate const date(m.captured(3).toInt(), month, m.captured(1).toInt());
-    QTime const time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, QTimeZone::utc());
-}
-
-std::optional<milliseconds> resetCountdown(RateLimitInfo const& info, QDateTime const& now)
-{
-    if (info.resetsInSeconds && *info.resetsInSeconds > 0)
-        return milliseconds(*info.resetsInSeconds * 1000);
-    if (!info.resetsAt) {
-        if (info.retryAfter && *info.retryAfter >= milliseconds(1000))
-            return info.retryAfter;
+    std::optional<std::int64_t> intField(Json const& object, char const* key)
+    {
+        auto it = object.find(key);
+        if (it == object.end())
+            return std::nullopt;
+        if (it->is_number_integer())
+            return it->get<std::int64_t>();
+        if (it->is_string()) {
+            bool ok = false;
+            auto const value = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
+            if (ok)
+                return value;
+        }
         return std::nullopt;
     }
-    auto const ms = now.msecsTo(*info.resetsAt);
-    if (ms < 0)
-        return std::nullopt;
-    return milliseconds(ms);
-}
 
-QString resetSentence(RateLimitInfo const& info, QDateTime const& now)
-{
-    auto const countdown = resetCountdown(info, now);
-    if (info.resetsAt) {
-        QString s = QStringLiteral(" Resets ") + formatResetStamp(*info.resetsAt);
+    std::optional<QDateTime> parseHttpDate(QString const& value)
+    {
+        static QRegularExpression const pattern(
+            QStringLiteral("^[A-Za-z]{3}, (\\d{2}) ([A-Za-z]{3}) (\\d{4}) (\\d{2}):(\\d{2}):(\\d{2}) GMT$"));
+        auto const m = pattern.match(value);
+        if (!m.hasMatch())
+            return std::nullopt;
+        static QStringList const months { "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov",
+            "dec" };
+        int const month = months.indexOf(m.captured(2).toLower()) + 1;
+        if (month == 0)
+            return std::nullopt;
+        QDate const date(m.captured(3).toInt(), month, m.captured(1).toInt());
+        QTime const time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!date.isValid() || !time.isValid())
+            return std::nullopt;
+        return QDateTime(date, time, QTimeZone::utc());
+    }
+
+    std::optional<milliseconds> resetCountdown(RateLimitInfo const& info, QDateTime const& now)
+    {
+        if (info.resetsInSeconds && *info.resetsInSeconds > 0)
+            return milliseconds(*info.resetsInSeconds * 1000);
+        if (!info.resetsAt) {
+            if (info.retryAfter && *info.retryAfter >= milliseconds(1000))
+                return info.retryAfter;
+            return std::nullopt;
+        }
+        auto const ms = now.msecsTo(*info.resetsAt);
+        if (ms < 0)
+            return std::nullopt;
+        return milliseconds(ms);
+    }
+
+    QString resetSentence(RateLimitInfo const& info, QDateTime const& now)
+    {
+        auto const countdown = resetCountdown(info, now);
+        if (info.resetsAt) {
+            QString s = QStringLiteral(" Resets ") + formatResetStamp(*info.resetsAt);
+            if (countdown)
+                s += QStringLiteral(" — ") + formatHumanCountdown(*countdown);
+            return s + QLatin1Char('.');
+        }
         if (countdown)
-            s += QStringLiteral(" — ") + formatHumanCountdown(*countdown);
-        return s + QLatin1Char('.');
+            return QStringLiteral(" Try again ") + formatHumanCountdown(*countdown) + QLatin1Char('.');
+        return QStringLiteral(" Try again later.");
     }
-    if (countdown)
-        return QStringLiteral(" Try again ") + formatHumanCountdown(*countdown) + QLatin1Char('.');
-    return QStringLiteral(" Try again later.");
-}
 
-QString rateLimitTitle(RateLimitInfo const& info)
-{
-    if (info.planType && !info.planType->isEmpty()) {
-        QString plan = *info.planType;
-        plan[0] = plan[0].toUpper();
-        return plan + QStringLiteral(" plan limit reached.");
+    QString rateLimitTitle(RateLimitInfo const& info)
+    {
+        if (info.planType && !info.planType->isEmpty()) {
+            QString plan = *info.planType;
+            plan[0] = plan[0].toUpper();
+            return plan + QStringLiteral(" plan limit reached.");
+        }
+        return QStringLiteral("Rate limit reached.");
     }
-    return QStringLiteral("Rate limit reached.");
-}
 
 } // namespace
 
@@ -138,7 +139,8 @@ std::optional<milliseconds> parseRetryAfter(std::optional<QString> const& header
     return milliseconds(std::max<qint64>(0, now.msecsTo(*date)));
 }
 
-std::optional<RateLimitInfo> parseRateLimitInfo(QString const& body, HeaderList const& headers, int statusCode, QDateTime now)
+std::optional<RateLimitInfo> parseRateLimitInfo(
+    QString const& body, HeaderList const& headers, int statusCode, QDateTime now)
 {
     if (statusCode != 429)
         return std::nullopt;

@@ -27,10 +27,10 @@ struct RateLimitInfo {
 };
 
 // Only status 429 gives a record.
-std::optional<RateLimitInfo> parseRateLimitInfo(QString const& body, HeaderList const& headers, int statusCode,
-    QDateTime now = QDateTime::currentDateTimeUtc());
-std::optional<std::chrono::milliseconds> parseRetryAfter(std::optional<QString> const& value,
-    QDateTime now = QDateTime::currentDateTimeUtc());
+std::optional<RateLimitInfo> parseRateLimitInfo(
+    QString const& body, HeaderList const& headers, int statusCode, QDateTime now = QDateTime::currentDateTimeUtc());
+std::optional<std::chrono::milliseconds> parseRetryAfter(
+    std::optional<QString> const& value, QDateTime now = QDateTime::currentDateTimeUtc());
 QString formatRateLimitMessage(RateLimitInfo const& info, QDateTime now = QDateTime::currentDateTimeUtc());
 QString formatHumanCountdown(std::chrono::milliseconds duration);
 QString formatResetStamp(QDateTime const& when);

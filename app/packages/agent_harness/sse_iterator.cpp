@@ -26,10 +26,7 @@ SseIterator::SseIterator(ProviderReplyPtr reply, CancelTokenPtr token, milliseco
     }
 }
 
-SseIterator::~SseIterator()
-{
-    *m_waker = nullptr;
-}
+SseIterator::~SseIterator() { *m_waker = nullptr; }
 
 void SseIterator::wake()
 {
@@ -126,8 +123,8 @@ QCoro::Task<bool> SseIterator::moveNext()
     }
 }
 
-std::unique_ptr<SseIterator> createSseIterator(ProviderReplyPtr reply, CancelTokenPtr token,
-    ProviderRuntime const& runtime)
+std::unique_ptr<SseIterator> createSseIterator(
+    ProviderReplyPtr reply, CancelTokenPtr token, ProviderRuntime const& runtime)
 {
     return std::make_unique<SseIterator>(std::move(reply), std::move(token), runtime.idleTimeout, *runtime.trace);
 }

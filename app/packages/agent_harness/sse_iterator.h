@@ -55,7 +55,7 @@ private:
     std::unique_ptr<QObject> m_context;
 };
 
-std::unique_ptr<SseIterator> createSseIterator(ProviderReplyPtr reply, CancelTokenPtr token,
-    ProviderRuntime const& runtime);
+std::unique_ptr<SseIterator> createSseIterator(
+    ProviderReplyPtr reply, CancelTokenPtr token, ProviderRuntime const& runtime);
 
 } // namespace tessarin::agent_harness

@@ -7,13 +7,13 @@ namespace tessarin::agent_harness {
 
 namespace {
 
-// A final text has no half characters: a half whose other half never came becomes U+FFFD.
-SharedText finalText(TextBuffer const& buffer, bool finalize)
-{
-    if (finalize && hasLoneSurrogates(buffer.text()))
-        return SharedText(withoutLoneSurrogates(buffer.text()));
-    return buffer.snapshot();
-}
+    // A final text has no half characters: a half whose other half never came becomes U+FFFD.
+    SharedText finalText(TextBuffer const& buffer, bool finalize)
+    {
+        if (finalize && hasLoneSurrogates(buffer.text()))
+            return SharedText(withoutLoneSurrogates(buffer.text()));
+        return buffer.snapshot();
+    }
 
 } // namespace
 
@@ -116,7 +116,8 @@ void ProviderStreamState::push(AssistantMessageEventStream& stream, EventKind ki
 
 void pushBlockEndEvent(AssistantMessageEventStream& stream, ProviderStreamState& state, StreamingBlock* block)
 {
-    auto const known = std::any_of(state.blocks.begin(), state.blocks.end(), [&](auto const& b) { return b.get() == block; });
+    auto const known
+        = std::any_of(state.blocks.begin(), state.blocks.end(), [&](auto const& b) { return b.get() == block; });
     if (!known)
         return;
     if (dynamic_cast<TextStreamingBlock*>(block)) {

@@ -39,8 +39,8 @@ public:
     // Whether a refused first request is sent once more with every image replaced by its
     // placeholder.
     virtual bool retriesWithoutImages(ProviderHttpError const& error, Context const& context) const;
-    virtual std::unique_ptr<WireStreamReader> makeReader(AssistantMessageEventStream& stream,
-        ProviderStreamState& state) const = 0;
+    virtual std::unique_ptr<WireStreamReader> makeReader(
+        AssistantMessageEventStream& stream, ProviderStreamState& state) const = 0;
 };
 
 struct WireCall {

@@ -15,7 +15,8 @@ void AsyncLock::State::unlock()
     std::coroutine_handle<> next = waiters.front();
     waiters.pop_front();
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [next] { next.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [next] { next.resume(); }, Qt::QueuedConnection);
     else
         next.resume();
 }

@@ -93,8 +93,7 @@ public:
     std::size_t waiting() const { return m_state->waiters.size(); }
 
     // Runs `section` (a callable returning a QCoro::Task) under the lock and gives its result.
-    template<typename Section>
-    auto run(Section section) -> std::invoke_result_t<Section&>
+    template <typename Section> auto run(Section section) -> std::invoke_result_t<Section&>
     {
         auto guard = co_await lock();
         co_return co_await section();

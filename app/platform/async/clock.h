@@ -32,7 +32,9 @@ public:
 
     // Calls `fn` once, on the calling thread's event loop, after `delay`. The callback may
     // destroy the returned handle.
-    [[nodiscard]] virtual std::unique_ptr<ClockTimer> callAfter(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+    [[nodiscard]] virtual std::unique_ptr<ClockTimer> callAfter(
+        std::chrono::milliseconds delay, std::function<void()> fn)
+        = 0;
 
     // Completes after `delay`.
     QCoro::Task<> sleep(std::chrono::milliseconds delay);

@@ -22,30 +22,26 @@ void logFailure(LogCategory category, QString const& what, std::exception_ptr co
 
 namespace detail {
 
-template<typename T>
-QCoro::Task<> watch(QCoro::Task<T> task, std::function<void(std::exception_ptr)> onError)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        onError(std::current_exception());
+    template <typename T> QCoro::Task<> watch(QCoro::Task<T> task, std::function<void(std::exception_ptr)> onError)
+    {
+        try {
+            co_await task;
+        } catch (...) {
+            onError(std::current_exception());
+        }
     }
-}
 
 } // namespace detail
 
-template<typename T>
-void fireAndForget(QCoro::Task<T>&& task, std::function<void(std::exception_ptr)> onError)
+template <typename T> void fireAndForget(QCoro::Task<T>&& task, std::function<void(std::exception_ptr)> onError)
 {
     detail::watch(std::move(task), std::move(onError));
 }
 
-template<typename T>
-void fireAndForget(QCoro::Task<T>&& task, LogCategory category, QString what)
+template <typename T> void fireAndForget(QCoro::Task<T>&& task, LogCategory category, QString what)
 {
-    fireAndForget(std::move(task), [category, what = std::move(what)](std::exception_ptr const& error) {
-        logFailure(category, what, error);
-    });
+    fireAndForget(std::move(task),
+        [category, what = std::move(what)](std::exception_ptr const& error) { logFailure(category, what, error); });
 }
 
 } // namespace tessarin::async

@@ -11,31 +11,31 @@ struct ManualClock::State {
 
 namespace {
 
-class ManualTimer final : public ClockTimer {
-public:
-    ManualTimer(std::weak_ptr<ManualClock::State> state, ManualClock::State::Key key)
-        : m_state(std::move(state))
-        , m_key(key)
-    {
-    }
-    ~ManualTimer() override { cancel(); }
+    class ManualTimer final : public ClockTimer {
+    public:
+        ManualTimer(std::weak_ptr<ManualClock::State> state, ManualClock::State::Key key)
+            : m_state(std::move(state))
+            , m_key(key)
+        {
+        }
+        ~ManualTimer() override { cancel(); }
 
-    void cancel() override
-    {
-        if (auto state = m_state.lock())
-            state->timers.erase(m_key);
-    }
+        void cancel() override
+        {
+            if (auto state = m_state.lock())
+                state->timers.erase(m_key);
+        }
 
-    bool isActive() const override
-    {
-        auto state = m_state.lock();
-        return state && state->timers.contains(m_key);
-    }
+        bool isActive() const override
+        {
+            auto state = m_state.lock();
+            return state && state->timers.contains(m_key);
+        }
 
-private:
-    std::weak_ptr<ManualClock::State> m_state;
-    ManualClock::State::Key m_key;
-};
+    private:
+        std::weak_ptr<ManualClock::State> m_state;
+        ManualClock::State::Key m_key;
+    };
 
 } // namespace
 

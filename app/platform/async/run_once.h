@@ -16,8 +16,7 @@ enum class OnFailure {
     Retry, // the next get() after a failure starts a new run
 };
 
-template<typename T>
-class RunOnce {
+template <typename T> class RunOnce {
 public:
     using Start = std::function<QCoro::Task<T>()>;
 

@@ -17,29 +17,26 @@ namespace tessarin::async {
 
 namespace detail {
 
-template<typename T>
-using StoredValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    template <typename T> using StoredValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template<typename T>
-struct SharedState {
-    std::variant<std::monostate, StoredValue<T>, std::exception_ptr> result;
-    bool ready = false;
-    std::vector<std::coroutine_handle<>> waiters;
+    template <typename T> struct SharedState {
+        std::variant<std::monostate, StoredValue<T>, std::exception_ptr> result;
+        bool ready = false;
+        std::vector<std::coroutine_handle<>> waiters;
 
-    void complete()
-    {
-        ready = true;
-        auto waiting = std::move(waiters);
-        waiters.clear();
-        for (auto handle : waiting)
-            handle.resume();
-    }
-};
+        void complete()
+        {
+            ready = true;
+            auto waiting = std::move(waiters);
+            waiters.clear();
+            for (auto handle : waiting)
+                handle.resume();
+        }
+    };
 
 } // namespace detail
 
-template<typename T>
-class SharedFuture {
+template <typename T> class SharedFuture {
 public:
     SharedFuture() = default;
 
@@ -65,8 +62,7 @@ public:
     }
 
 private:
-    template<typename>
-    friend class SharedPromise;
+    template <typename> friend class SharedPromise;
     explicit SharedFuture(std::shared_ptr<detail::SharedState<T>> state)
         : m_state(std::move(state))
     {
@@ -76,13 +72,11 @@ private:
 
 // The writing side. Completing it resumes every waiting coroutine at once, in the order in
 // which they began to wait. Only the first completion counts.
-template<typename T>
-class SharedPromise {
+template <typename T> class SharedPromise {
 public:
     SharedFuture<T> future() const { return SharedFuture<T>(m_state); }
 
-    template<typename... Value>
-    void setValue(Value&&... value)
+    template <typename... Value> void setValue(Value&&... value)
     {
         if (m_state->ready)
             return;

@@ -22,35 +22,33 @@ namespace tessarin::async {
 
 namespace detail {
 
-template<typename T>
-struct WaitState {
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-    QPointer<QEventLoop> loop;
-};
+    template <typename T> struct WaitState {
+        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+        std::exception_ptr error;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
 
-template<typename T>
-QCoro::Task<> runToState(QCoro::Task<T> task, std::shared_ptr<WaitState<T>> state)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            state->value.emplace(true);
-        } else {
-            state->value.emplace(co_await task);
+    template <typename T> QCoro::Task<> runToState(QCoro::Task<T> task, std::shared_ptr<WaitState<T>> state)
+    {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await task;
+                state->value.emplace(true);
+            } else {
+                state->value.emplace(co_await task);
+            }
+        } catch (...) {
+            state->error = std::current_exception();
         }
-    } catch (...) {
-        state->error = std::current_exception();
+        state->done = true;
+        if (state->loop)
+            state->loop->quit();
     }
-    state->done = true;
-    if (state->loop)
-        state->loop->quit();
-}
 
 } // namespace detail
 
-template<typename T>
+template <typename T>
 T waitForTask(QCoro::Task<T>&& task, std::optional<std::chrono::milliseconds> limit = std::nullopt)
 {
     auto state = std::make_shared<detail::WaitState<T>>();
@@ -67,7 +65,8 @@ T waitForTask(QCoro::Task<T>&& task, std::optional<std::chrono::milliseconds> li
         loop.exec();
         state->loop = nullptr;
         if (!state->done)
-            throw errors::TimeoutError(QStringLiteral("the task did not complete in %1 ms").arg(limit ? limit->count() : 0));
+            throw errors::TimeoutError(
+                QStringLiteral("the task did not complete in %1 ms").arg(limit ? limit->count() : 0));
     }
     if (state->error)
         std::rethrow_exception(state->error);
@@ -75,8 +74,7 @@ T waitForTask(QCoro::Task<T>&& task, std::optional<std::chrono::milliseconds> li
         return std::move(*state->value);
 }
 
-template<typename T>
-T waitForTask(QCoro::Task<T>& task, std::optional<std::chrono::milliseconds> limit = std::nullopt)
+template <typename T> T waitForTask(QCoro::Task<T>& task, std::optional<std::chrono::milliseconds> limit = std::nullopt)
 {
     return waitForTask(std::move(task), limit);
 }

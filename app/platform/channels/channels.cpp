@@ -54,59 +54,59 @@ struct ChannelMessenger::Stream {
 
 namespace {
 
-class QueuedSink final : public EventSink {
-public:
-    using Deliver = std::function<void(EventSubscription*)>;
+    class QueuedSink final : public EventSink {
+    public:
+        using Deliver = std::function<void(EventSubscription*)>;
 
-    QueuedSink(QPointer<ChannelMessenger> messenger, std::weak_ptr<ChannelMessenger::Stream> stream,
-        std::shared_ptr<std::atomic<quint64>> session)
-        : m_messenger(std::move(messenger))
-        , m_stream(std::move(stream))
-        , m_session(std::move(session))
-        , m_taken(m_session->load())
-    {
-    }
+        QueuedSink(QPointer<ChannelMessenger> messenger, std::weak_ptr<ChannelMessenger::Stream> stream,
+            std::shared_ptr<std::atomic<quint64>> session)
+            : m_messenger(std::move(messenger))
+            , m_stream(std::move(stream))
+            , m_session(std::move(session))
+            , m_taken(m_session->load())
+        {
+        }
 
-    void success(QVariant event) override
-    {
-        post([event](EventSubscription* s) { emit s->event(event); });
-    }
-    void error(QString code, QString message, QVariant details) override
-    {
-        post([code, message, details](EventSubscription* s) { emit s->error(code, message, details); });
-    }
-    void endOfStream() override
-    {
-        post([](EventSubscription* s) { emit s->done(); });
-    }
+        void success(QVariant event) override
+        {
+            post([event](EventSubscription* s) { emit s->event(event); });
+        }
+        void error(QString code, QString message, QVariant details) override
+        {
+            post([code, message, details](EventSubscription* s) { emit s->error(code, message, details); });
+        }
+        void endOfStream() override
+        {
+            post([](EventSubscription* s) { emit s->done(); });
+        }
 
-private:
-    void post(Deliver deliver)
-    {
-        auto messenger = m_messenger.data();
-        if (!messenger || m_session->load() != m_taken)
-            return;
-        QMetaObject::invokeMethod(
-            messenger,
-            [stream = m_stream, session = m_session, taken = m_taken, deliver = std::move(deliver)] {
-                auto alive = stream.lock();
-                if (!alive || session->load() != taken)
-                    return;
-                // Copied: a listener may cancel (or subscribe) while receiving.
-                auto const listeners = alive->listeners;
-                for (auto const& listener : listeners) {
-                    if (listener && listener->isActive())
-                        deliver(listener.data());
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    private:
+        void post(Deliver deliver)
+        {
+            auto messenger = m_messenger.data();
+            if (!messenger || m_session->load() != m_taken)
+                return;
+            QMetaObject::invokeMethod(
+                messenger,
+                [stream = m_stream, session = m_session, taken = m_taken, deliver = std::move(deliver)] {
+                    auto alive = stream.lock();
+                    if (!alive || session->load() != taken)
+                        return;
+                    // Copied: a listener may cancel (or subscribe) while receiving.
+                    auto const listeners = alive->listeners;
+                    for (auto const& listener : listeners) {
+                        if (listener && listener->isActive())
+                            deliver(listener.data());
+                    }
+                },
+                Qt::QueuedConnection);
+        }
 
-    QPointer<ChannelMessenger> m_messenger;
-    std::weak_ptr<ChannelMessenger::Stream> m_stream;
-    std::shared_ptr<std::atomic<quint64>> m_session;
-    quint64 m_taken;
-};
+        QPointer<ChannelMessenger> m_messenger;
+        std::weak_ptr<ChannelMessenger::Stream> m_stream;
+        std::shared_ptr<std::atomic<quint64>> m_session;
+        quint64 m_taken;
+    };
 
 } // namespace
 
@@ -208,7 +208,10 @@ MethodChannel::MethodChannel(QString name, ChannelMessenger& messenger)
 {
 }
 
-void MethodChannel::setMethodCallHandler(MethodHandler handler) const { m_messenger->setMethodHandler(m_name, std::move(handler)); }
+void MethodChannel::setMethodCallHandler(MethodHandler handler) const
+{
+    m_messenger->setMethodHandler(m_name, std::move(handler));
+}
 
 MethodResponse MethodChannel::call(QString const& method, QVariant const& arguments) const
 {
@@ -235,7 +238,10 @@ EventChannel::EventChannel(QString name, ChannelMessenger& messenger)
 {
 }
 
-void EventChannel::setStreamHandler(StreamHandler handler) const { m_messenger->setStreamHandler(m_name, std::move(handler)); }
+void EventChannel::setStreamHandler(StreamHandler handler) const
+{
+    m_messenger->setStreamHandler(m_name, std::move(handler));
+}
 
 std::unique_ptr<EventSubscription> EventChannel::listen(QVariant const& arguments) const
 {

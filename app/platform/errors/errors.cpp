@@ -43,7 +43,8 @@ QString HttpClientError::displayText() const
     QString body = QString::fromUtf8(m_body).trimmed();
     if (body.size() > displayBodyLimit)
         body = body.left(displayBodyLimit) + QChar(0x2026);
-    QString const head = m_status ? QStringLiteral("HTTP status %1").arg(*m_status) : QStringLiteral("HTTP request failed");
+    QString const head
+        = m_status ? QStringLiteral("HTTP status %1").arg(*m_status) : QStringLiteral("HTTP request failed");
     return body.isEmpty() ? head : head + QStringLiteral(": ") + body;
 }
 

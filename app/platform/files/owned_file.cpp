@@ -13,36 +13,37 @@ namespace tessarin::files {
 
 namespace {
 
-QString systemError(char const* what, QString const& path)
-{
-    return QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(errno)));
-}
+    QString systemError(char const* what, QString const& path)
+    {
+        return QStringLiteral("%1 %2: %3")
+            .arg(QString::fromLatin1(what), path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
 
-bool writeAll(int fd, QByteArray const& bytes)
-{
-    char const* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        ssize_t const written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+    bool writeAll(int fd, QByteArray const& bytes)
+    {
+        char const* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            ssize_t const written = ::write(fd, data, static_cast<size_t>(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += written;
+            left -= written;
         }
-        data += written;
-        left -= written;
+        return true;
     }
-    return true;
-}
 
-void syncFolder(QString const& folder)
-{
-    int const fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    void syncFolder(QString const& folder)
+    {
+        int const fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
     }
-}
 
 } // namespace
 

@@ -9,7 +9,7 @@
 namespace tessarin::overlay {
 
 namespace {
-char const* const hostProperty = "tessarinOverlayHost";
+    char const* const hostProperty = "tessarinOverlayHost";
 }
 
 OverlayRoute::OverlayRoute(OverlayHost* host, RouteKind kind, QString name, bool barrierDismissible)
@@ -55,7 +55,12 @@ OverlayHost::~OverlayHost()
             continue;
         route->m_closed = true;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [promise = route->m_result] { auto copy = promise; copy.setValue(QVariant()); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [promise = route->m_result] {
+                auto copy = promise;
+                copy.setValue(QVariant());
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -77,12 +82,14 @@ OverlayHost* OverlayHost::of(QWidget const* widget)
 
 OverlayRoute* OverlayHost::showDialog(QWidget* content, DialogOptions options)
 {
-    return push(RouteKind::Dialog, content, options.name, options.barrierDismissible, options.barrierColor, &options, nullptr);
+    return push(
+        RouteKind::Dialog, content, options.name, options.barrierDismissible, options.barrierColor, &options, nullptr);
 }
 
 OverlayRoute* OverlayHost::showBottomSheet(QWidget* content, SheetOptions options)
 {
-    return push(RouteKind::BottomSheet, content, options.name, options.barrierDismissible, options.barrierColor, nullptr, &options);
+    return push(RouteKind::BottomSheet, content, options.name, options.barrierDismissible, options.barrierColor,
+        nullptr, &options);
 }
 
 OverlayRoute* OverlayHost::push(RouteKind kind, QWidget* content, QString name, bool dismissible, QColor barrier,
@@ -243,7 +250,8 @@ void OverlayHost::placeMessage()
     int const windowWidth = m_window->width();
     // Wide windows show a floating message of fixed width; narrow ones span the window.
     int const width = windowWidth > 600 ? 420 : std::max(0, windowWidth - 2 * gap);
-    int const height = m_message->heightForWidth(width) > 0 ? m_message->heightForWidth(width) : m_message->sizeHint().height();
+    int const height
+        = m_message->heightForWidth(width) > 0 ? m_message->heightForWidth(width) : m_message->sizeHint().height();
     m_message->setGeometry((windowWidth - width) / 2, m_window->height() - height - gap, width, height);
 }
 

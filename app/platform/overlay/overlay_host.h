@@ -62,8 +62,8 @@ private:
     friend class OverlayRoute;
     OverlayHost(QWidget* window, async::Clock& clock);
 
-    OverlayRoute* push(RouteKind kind, QWidget* content, QString name, bool dismissible, QColor barrier, DialogOptions const* dialog,
-        SheetOptions const* sheet);
+    OverlayRoute* push(RouteKind kind, QWidget* content, QString name, bool dismissible, QColor barrier,
+        DialogOptions const* dialog, SheetOptions const* sheet);
     void close(OverlayRoute* route, QVariant const& result);
     void relayout();
     void placeMessage();

@@ -45,17 +45,19 @@ void RouteFrame::relayout()
         int width = o.fillWidth ? inner.width() : std::min(hint.width(), inner.width());
         if (o.maxWidth > 0)
             width = std::min(width, o.maxWidth);
-        int height = o.heightFactor ? static_cast<int>(std::floor(inner.height() * std::clamp(*o.heightFactor, 0.0, 1.0)))
-                                    : std::min(hint.height(), inner.height());
+        int height = o.heightFactor
+            ? static_cast<int>(std::floor(inner.height() * std::clamp(*o.heightFactor, 0.0, 1.0)))
+            : std::min(hint.height(), inner.height());
         QSize const size = bound(width, height);
-        m_content->setGeometry(inner.x() + (inner.width() - size.width()) / 2, inner.y() + (inner.height() - size.height()) / 2,
-            size.width(), size.height());
+        m_content->setGeometry(inner.x() + (inner.width() - size.width()) / 2,
+            inner.y() + (inner.height() - size.height()) / 2, size.width(), size.height());
     } else {
         auto const& o = sheetOptions;
         int const width = o.maxWidth > 0 ? std::min(area.width(), o.maxWidth) : area.width();
         int const maxHeight = static_cast<int>(std::floor(area.height() * std::clamp(o.maxHeightFactor, 0.0, 1.0)));
         QSize const size = bound(width, std::min(hint.height(), maxHeight));
-        m_content->setGeometry((area.width() - size.width()) / 2, area.height() - size.height(), size.width(), size.height());
+        m_content->setGeometry(
+            (area.width() - size.width()) / 2, area.height() - size.height(), size.width(), size.height());
     }
 }
 
@@ -84,7 +86,8 @@ void RouteFrame::mouseReleaseEvent(QMouseEvent* event)
 
 void RouteFrame::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_route && m_route->barrierDismissible()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_route
+        && m_route->barrierDismissible()) {
         event->accept();
         m_route->pop();
         return;

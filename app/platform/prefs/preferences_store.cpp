@@ -24,18 +24,18 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-std::string keyOf(QString const& key) { return key.toStdString(); }
+    std::string keyOf(QString const& key) { return key.toStdString(); }
 
-// The nesting a preferences file may have: values are flat, lists hold texts.
-constexpr int maxDepth = 64;
+    // The nesting a preferences file may have: values are flat, lists hold texts.
+    constexpr int maxDepth = 64;
 
-std::optional<json> decode(QByteArray const& bytes)
-{
-    auto value = values::parseJson(bytes, { .maxBytes = PreferencesStore::maxFileBytes, .maxDepth = maxDepth });
-    if (!value || !value->is_object())
-        return std::nullopt;
-    return std::move(*value);
-}
+    std::optional<json> decode(QByteArray const& bytes)
+    {
+        auto value = values::parseJson(bytes, { .maxBytes = PreferencesStore::maxFileBytes, .maxDepth = maxDepth });
+        if (!value || !value->is_object())
+            return std::nullopt;
+        return std::move(*value);
+    }
 
 } // namespace
 
@@ -85,7 +85,8 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(QString const& filePath
 {
     QFileInfo const info(filePath);
     if (!QDir().mkpath(info.absolutePath())) {
-        qCWarning(lcPrefs).noquote() << "Cannot create" << info.absolutePath() << "- preferences are kept in memory only";
+        qCWarning(lcPrefs).noquote() << "Cannot create" << info.absolutePath()
+                                     << "- preferences are kept in memory only";
         return inMemory();
     }
     auto store = std::shared_ptr<PreferencesStore>(new PreferencesStore(info.absoluteFilePath()));
@@ -111,7 +112,8 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(QString const& filePath
     }
     store->m_quarantinedTo = files::quarantineFile(filePath, QDateTime::currentMSecsSinceEpoch());
     qCWarning(lcPrefs).noquote() << "Unreadable preferences file" << filePath << "moved to"
-                                 << store->m_quarantinedTo.value_or(QStringLiteral("(move failed)")) << "; starting empty";
+                                 << store->m_quarantinedTo.value_or(QStringLiteral("(move failed)"))
+                                 << "; starting empty";
     return store;
 }
 
@@ -184,7 +186,10 @@ QStringList PreferencesStore::keys() const
     return result;
 }
 
-QCoro::Task<> PreferencesStore::setString(QString key, QString value) { return store(std::move(key), value.toStdString()); }
+QCoro::Task<> PreferencesStore::setString(QString key, QString value)
+{
+    return store(std::move(key), value.toStdString());
+}
 
 QCoro::Task<> PreferencesStore::setBool(QString key, bool value) { return store(std::move(key), value); }
 

@@ -5,12 +5,12 @@
 namespace tessarin::router {
 
 namespace {
-// Query values are decoded as form values: "+" is a space.
-QString decodeQueryPart(QString part)
-{
-    part.replace(QLatin1Char('+'), QLatin1Char(' '));
-    return Location::decodePercent(part);
-}
+    // Query values are decoded as form values: "+" is a space.
+    QString decodeQueryPart(QString part)
+    {
+        part.replace(QLatin1Char('+'), QLatin1Char(' '));
+        return Location::decodePercent(part);
+    }
 } // namespace
 
 Location::Location(QString path, QueryItems query, QString fragment)
@@ -67,15 +67,9 @@ std::optional<QString> Location::queryValue(QString const& key) const
     return std::nullopt;
 }
 
-Location Location::withPath(QString path) const
-{
-    return Location(std::move(path), m_query, m_fragment);
-}
+Location Location::withPath(QString path) const { return Location(std::move(path), m_query, m_fragment); }
 
-Location Location::withQuery(QueryItems query) const
-{
-    return Location(m_path, std::move(query), m_fragment);
-}
+Location Location::withQuery(QueryItems query) const { return Location(m_path, std::move(query), m_fragment); }
 
 QString Location::toString() const
 {

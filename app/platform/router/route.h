@@ -24,13 +24,13 @@ using Parameters = std::vector<std::pair<QString, QString>>;
 // What a redirect, a page builder and an observer learn about one navigation.
 struct RouteState {
     Location location;
-    QString name;            // the route's name, empty when it has none
-    QString fullPath;        // the route's full pattern, like "/docs/:id"
+    QString name; // the route's name, empty when it has none
+    QString fullPath; // the route's full pattern, like "/docs/:id"
     QString matchedLocation; // the part of the path this route matched, like "/docs/abc"
     Parameters pathParameters;
     std::any extra;
     std::optional<int> branch; // the shell branch, when the route lives in the shell
-    QString error;             // set for the error page
+    QString error; // set for the error page
 
     // A path value, or the empty text when the route has no such parameter.
     QString pathParameter(QString const& key) const;

@@ -7,53 +7,50 @@ namespace tessarin::router {
 
 namespace {
 
-QStringList patternSegments(QString const& path)
-{
-    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-}
+    QStringList patternSegments(QString const& path) { return path.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
 
-struct Matcher {
-    QStringList const& decoded;
-    QStringList const& raw;
-    RouteMatch& out;
+    struct Matcher {
+        QStringList const& decoded;
+        QStringList const& raw;
+        RouteMatch& out;
 
-    bool matchRoutes(std::span<Route const> routes, qsizetype pos, QString const& parentPattern,
-        QString const& parentMatched)
-    {
-        for (auto const& route : routes) {
-            auto const pattern = patternSegments(route.path);
-            if (pos + pattern.size() > decoded.size())
-                continue;
-            Parameters params;
-            QString matched = parentMatched;
-            bool ok = true;
-            for (qsizetype i = 0; i < pattern.size() && ok; ++i) {
-                auto const& p = pattern[i];
-                auto const& segment = decoded[pos + i];
-                if (p.startsWith(QLatin1Char(':')))
-                    params.emplace_back(p.mid(1), segment);
-                else
-                    ok = p == segment;
-                matched = joinPaths(matched, raw[pos + i]);
+        bool matchRoutes(
+            std::span<Route const> routes, qsizetype pos, QString const& parentPattern, QString const& parentMatched)
+        {
+            for (auto const& route : routes) {
+                auto const pattern = patternSegments(route.path);
+                if (pos + pattern.size() > decoded.size())
+                    continue;
+                Parameters params;
+                QString matched = parentMatched;
+                bool ok = true;
+                for (qsizetype i = 0; i < pattern.size() && ok; ++i) {
+                    auto const& p = pattern[i];
+                    auto const& segment = decoded[pos + i];
+                    if (p.startsWith(QLatin1Char(':')))
+                        params.emplace_back(p.mid(1), segment);
+                    else
+                        ok = p == segment;
+                    matched = joinPaths(matched, raw[pos + i]);
+                }
+                if (!ok)
+                    continue;
+                auto const next = pos + pattern.size();
+                auto const fullPath = joinPaths(parentPattern, route.path);
+                auto const chainSize = out.chain.size();
+                auto const paramCount = out.pathParameters.size();
+                out.chain.push_back({ &route, fullPath, matched.isEmpty() ? QStringLiteral("/") : matched });
+                out.pathParameters.insert(out.pathParameters.end(), params.begin(), params.end());
+                if (next == decoded.size() && (route.builder || route.redirect))
+                    return true;
+                if (matchRoutes(route.routes, next, fullPath, matched))
+                    return true;
+                out.chain.resize(chainSize);
+                out.pathParameters.resize(paramCount);
             }
-            if (!ok)
-                continue;
-            auto const next = pos + pattern.size();
-            auto const fullPath = joinPaths(parentPattern, route.path);
-            auto const chainSize = out.chain.size();
-            auto const paramCount = out.pathParameters.size();
-            out.chain.push_back({ &route, fullPath, matched.isEmpty() ? QStringLiteral("/") : matched });
-            out.pathParameters.insert(out.pathParameters.end(), params.begin(), params.end());
-            if (next == decoded.size() && (route.builder || route.redirect))
-                return true;
-            if (matchRoutes(route.routes, next, fullPath, matched))
-                return true;
-            out.chain.resize(chainSize);
-            out.pathParameters.resize(paramCount);
+            return false;
         }
-        return false;
-    }
-};
+    };
 
 } // namespace
 
@@ -171,10 +168,7 @@ std::expected<QString, QString> RouteTable::namedLocation(
     return Location(path, query).toString();
 }
 
-int RouteTable::branchCount() const
-{
-    return m_shell ? static_cast<int>(m_shell->branches.size()) : 0;
-}
+int RouteTable::branchCount() const { return m_shell ? static_cast<int>(m_shell->branches.size()) : 0; }
 
 QString RouteTable::branchInitialLocation(int branch) const
 {

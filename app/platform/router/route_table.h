@@ -29,7 +29,7 @@ struct RouteMatch {
 };
 
 struct Resolution {
-    Location location;               // after redirects
+    Location location; // after redirects
     std::optional<RouteMatch> match; // none on error
     QString error;
     int redirects = 0;

@@ -7,8 +7,8 @@
 namespace tessarin::router {
 
 namespace {
-char const* const routerProperty = "_tessarin_router";
-std::vector<Page> const noPages;
+    char const* const routerProperty = "_tessarin_router";
+    std::vector<Page> const noPages;
 } // namespace
 
 Router::Router(RouterConfig config, QObject* parent)
@@ -49,20 +49,11 @@ void Router::attachTo(QObject* root)
     root->setProperty(routerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 }
 
-void Router::go(QString const& location, std::any extra)
-{
-    navigate(location, std::move(extra), Mode::Go);
-}
+void Router::go(QString const& location, std::any extra) { navigate(location, std::move(extra), Mode::Go); }
 
-void Router::push(QString const& location, std::any extra)
-{
-    navigate(location, std::move(extra), Mode::Push);
-}
+void Router::push(QString const& location, std::any extra) { navigate(location, std::move(extra), Mode::Push); }
 
-void Router::replace(QString const& location, std::any extra)
-{
-    navigate(location, std::move(extra), Mode::Replace);
-}
+void Router::replace(QString const& location, std::any extra) { navigate(location, std::move(extra), Mode::Replace); }
 
 QString Router::namedLocation(QString const& name, Parameters const& pathParameters, QueryItems const& query) const
 {
@@ -227,10 +218,7 @@ void Router::replaceTop(std::vector<Page>& stack, Page page)
         o->didReplace(stack.back(), old);
 }
 
-bool Router::shellVisible() const
-{
-    return !m_root.empty() && m_root.back().kind == Page::Kind::Shell;
-}
+bool Router::shellVisible() const { return !m_root.empty() && m_root.back().kind == Page::Kind::Shell; }
 
 std::vector<Page>& Router::visibleStack()
 {
@@ -242,10 +230,7 @@ std::vector<Page> const& Router::visibleStack() const
     return shellVisible() ? m_branches[static_cast<std::size_t>(m_currentBranch)] : m_root;
 }
 
-bool Router::canPop() const
-{
-    return m_root.size() > 1 || (shellVisible() && visibleStack().size() > 1);
-}
+bool Router::canPop() const { return m_root.size() > 1 || (shellVisible() && visibleStack().size() > 1); }
 
 bool Router::pop()
 {
@@ -284,15 +269,9 @@ Page const& Router::visiblePage() const
     return stack.empty() ? m_root.back() : stack.back();
 }
 
-Location Router::location() const
-{
-    return visiblePage().state.location;
-}
+Location Router::location() const { return visiblePage().state.location; }
 
-RouteState const& Router::state() const
-{
-    return visiblePage().state;
-}
+RouteState const& Router::state() const { return visiblePage().state; }
 
 std::vector<Page> const& Router::branchStack(int index) const
 {
@@ -307,9 +286,6 @@ void Router::addObserver(RouterObserver* observer)
         m_observers.push_back(observer);
 }
 
-void Router::removeObserver(RouterObserver* observer)
-{
-    std::erase(m_observers, observer);
-}
+void Router::removeObserver(RouterObserver* observer) { std::erase(m_observers, observer); }
 
 } // namespace tessarin::router

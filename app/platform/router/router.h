@@ -58,11 +58,12 @@ public:
     void push(QString const& location, std::any extra = {});
     void replace(QString const& location, std::any extra = {});
     // Fails (std::invalid_argument) for an unknown name or a missing path value.
-    void goNamed(QString const& name, Parameters const& pathParameters = {}, QueryItems const& query = {},
-        std::any extra = {});
-    void pushNamed(QString const& name, Parameters const& pathParameters = {}, QueryItems const& query = {},
-        std::any extra = {});
-    QString namedLocation(QString const& name, Parameters const& pathParameters = {}, QueryItems const& query = {}) const;
+    void goNamed(
+        QString const& name, Parameters const& pathParameters = {}, QueryItems const& query = {}, std::any extra = {});
+    void pushNamed(
+        QString const& name, Parameters const& pathParameters = {}, QueryItems const& query = {}, std::any extra = {});
+    QString namedLocation(
+        QString const& name, Parameters const& pathParameters = {}, QueryItems const& query = {}) const;
 
     bool canPop() const;
     bool pop();

@@ -13,8 +13,6 @@
 #include <map>
 #include <unordered_map>
 
-
-
 namespace tessarin::router {
 
 // Implemented by page widgets that can show another state of their route in place.

@@ -14,8 +14,7 @@ namespace tessarin::state {
 
 QString describeException(std::exception_ptr const& error);
 
-template<typename T>
-class AsyncValue {
+template <typename T> class AsyncValue {
 public:
     AsyncValue() = default;
 
@@ -75,7 +74,7 @@ public:
 
     // Picks one branch: an error wins over data, and data wins over loading, so a failed
     // reload shows its error and a plain reload keeps showing the previous data.
-    template<typename Data, typename Error, typename Loading>
+    template <typename Data, typename Error, typename Loading>
     auto when(Data&& onData, Error&& onError, Loading&& onLoading) const
     {
         if (m_error)

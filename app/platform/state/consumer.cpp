@@ -18,10 +18,7 @@ Consumer::Consumer(QObject* owner, ProviderContainer& container)
 {
 }
 
-Consumer::~Consumer()
-{
-    stop();
-}
+Consumer::~Consumer() { stop(); }
 
 ProviderContainer& Consumer::container() const
 {

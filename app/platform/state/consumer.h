@@ -32,8 +32,7 @@ public:
     ProviderContainer& container() const;
 
     // Calls `onValue` with the current value now and with every new value after that.
-    template<typename P>
-    void watch(P const& provider, std::function<void(typename P::Value const&)> onValue)
+    template <typename P> void watch(P const& provider, std::function<void(typename P::Value const&)> onValue)
     {
         subscribe([this, provider, onValue](ProviderContainer& c) {
             return c.listen(
@@ -43,7 +42,7 @@ public:
     }
 
     // Like watch, for one slice of the value: called again only when the slice changes.
-    template<typename P, typename Selector>
+    template <typename P, typename Selector>
     void select(P const& provider, Selector selector,
         std::function<void(std::invoke_result_t<Selector, typename P::Value const&> const&)> onSlice)
     {
@@ -53,23 +52,17 @@ public:
     }
 
     // Calls back on changes only, with the previous and the new value.
-    template<typename P>
+    template <typename P>
     void listen(P const& provider,
         std::function<void(typename P::Value const* previous, typename P::Value const& next)> onChange)
     {
-        subscribe([this, provider, onChange = std::move(onChange)](ProviderContainer& c) {
-            return c.listen(provider, onChange, FireImmediately::No, this);
-        });
+        subscribe([this, provider, onChange = std::move(onChange)](
+                      ProviderContainer& c) { return c.listen(provider, onChange, FireImmediately::No, this); });
     }
 
-    template<typename P>
-    typename P::Value read(P const& provider) const
-    {
-        return container().read(provider);
-    }
+    template <typename P> typename P::Value read(P const& provider) const { return container().read(provider); }
 
-    template<typename P>
-    typename P::NotifierType& notifier(P const& provider) const
+    template <typename P> typename P::NotifierType& notifier(P const& provider) const
     {
         return container().notifier(provider);
     }

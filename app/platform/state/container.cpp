@@ -11,19 +11,18 @@ Q_LOGGING_CATEGORY(lcState, "tessarin.state")
 namespace tessarin::state {
 
 namespace {
-char const* const containerProperty = "_tessarin_provider_container";
+    char const* const containerProperty = "_tessarin_provider_container";
 
-template<typename F>
-void guarded(QString const& name, char const* what, F&& f)
-{
-    try {
-        f();
-    } catch (std::exception const& e) {
-        qCWarning(lcState) << what << "of" << name << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcState) << what << "of" << name << "failed";
+    template <typename F> void guarded(QString const& name, char const* what, F&& f)
+    {
+        try {
+            f();
+        } catch (std::exception const& e) {
+            qCWarning(lcState) << what << "of" << name << "failed:" << e.what();
+        } catch (...) {
+            qCWarning(lcState) << what << "of" << name << "failed";
+        }
     }
-}
 } // namespace
 
 QString describeException(std::exception_ptr const& error)
@@ -42,14 +41,14 @@ QString describeException(std::exception_ptr const& error)
 }
 
 namespace detail {
-ElementBase::ElementBase(ProviderContainer& c, ProviderKey k, QString n, Lifetime l)
-    : container(c)
-    , key(std::move(k))
-    , name(std::move(n))
-    , lifetime(l)
-{
-}
-ElementBase::~ElementBase() = default;
+    ElementBase::ElementBase(ProviderContainer& c, ProviderKey k, QString n, Lifetime l)
+        : container(c)
+        , key(std::move(k))
+        , name(std::move(n))
+        , lifetime(l)
+    {
+    }
+    ElementBase::~ElementBase() = default;
 } // namespace detail
 
 Ref::Ref(ProviderContainer& container, detail::ElementBase& element, QString name)
@@ -73,15 +72,9 @@ ProviderContainer& Ref::container() const
     return *m_container;
 }
 
-void Ref::onDispose(std::function<void()> callback)
-{
-    element().disposeCallbacks.push_back(std::move(callback));
-}
+void Ref::onDispose(std::function<void()> callback) { element().disposeCallbacks.push_back(std::move(callback)); }
 
-void Ref::invalidateSelf()
-{
-    container().invalidateElement(element());
-}
+void Ref::invalidateSelf() { container().invalidateElement(element()); }
 
 ProviderSubscription& ProviderSubscription::operator=(ProviderSubscription&& other) noexcept
 {
@@ -380,10 +373,7 @@ void ProviderContainer::invalidateElement(detail::ElementBase& element)
     }
 }
 
-bool ProviderContainer::exists(ProviderBase const& provider) const
-{
-    return m_elements.contains(provider.key());
-}
+bool ProviderContainer::exists(ProviderBase const& provider) const { return m_elements.contains(provider.key()); }
 
 void ProviderContainer::scheduleDisposeCheck(detail::ElementBase& element)
 {
@@ -393,13 +383,11 @@ void ProviderContainer::scheduleDisposeCheck(detail::ElementBase& element)
     if (m_disposalPosted)
         return;
     m_disposalPosted = true;
-    QMetaObject::invokeMethod(this, [this] { processDisposals(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { processDisposals(); }, Qt::QueuedConnection);
 }
 
-void ProviderContainer::disposeUnused()
-{
-    processDisposals();
-}
+void ProviderContainer::disposeUnused() { processDisposals(); }
 
 void ProviderContainer::processDisposals()
 {

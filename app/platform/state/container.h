@@ -62,35 +62,31 @@ public:
     static ProviderContainer* of(QObject const* object);
     void attachTo(QObject* root);
 
-    template<typename P>
-    typename P::Value read(P const& provider);
+    template <typename P> typename P::Value read(P const& provider);
 
-    template<typename P>
-    typename P::NotifierType& notifier(P const& provider);
+    template <typename P> typename P::NotifierType& notifier(P const& provider);
 
     // Calls back with the previous value (none the first time) and the new one, until the
     // returned subscription is closed or dropped.
-    template<typename P>
+    template <typename P>
     [[nodiscard]] ProviderSubscription listen(P const& provider,
         std::function<void(typename P::Value const* previous, typename P::Value const& next)> callback,
         FireImmediately fire = FireImmediately::No, QObject* context = nullptr);
 
     // Calls back only when the selected slice of the value changes.
-    template<typename P, typename Selector>
+    template <typename P, typename Selector>
     [[nodiscard]] ProviderSubscription listenSelect(P const& provider, Selector selector,
         std::function<void(std::invoke_result_t<Selector, typename P::Value const&> const&)> callback,
         FireImmediately fire = FireImmediately::No, QObject* context = nullptr);
 
     // The data of an asynchronous provider once it has settled; rethrows its error. The
     // provider is kept alive while this waits.
-    template<typename P>
-    auto readFuture(P const& provider) -> QCoro::Task<typename P::DataType>;
+    template <typename P> auto readFuture(P const& provider) -> QCoro::Task<typename P::DataType>;
 
     // Drops the provider's state (running its clean-ups) and rebuilds it: at once when
     // something watches it, otherwise at its next read.
     void invalidate(ProviderBase const& provider);
-    template<detail::HashableKey K, typename P>
-    void invalidate(ProviderFamily<K, P> const& family)
+    template <detail::HashableKey K, typename P> void invalidate(ProviderFamily<K, P> const& family)
     {
         invalidateOrigin(family.origin());
     }

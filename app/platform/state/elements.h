@@ -15,8 +15,7 @@
 
 namespace tessarin::state::detail {
 
-template<typename T>
-bool sameValue(std::optional<T> const& old, T const& next)
+template <typename T> bool sameValue(std::optional<T> const& old, T const& next)
 {
     if (!old)
         return false;
@@ -26,8 +25,7 @@ bool sameValue(std::optional<T> const& old, T const& next)
         return false; // values that cannot be compared always count as changed
 }
 
-template<typename T>
-class ValueElement : public ElementBase {
+template <typename T> class ValueElement : public ElementBase {
 public:
     using ElementBase::ElementBase;
 
@@ -70,8 +68,7 @@ public:
     }
 };
 
-template<typename T>
-class SyncElement final : public ValueElement<T> {
+template <typename T> class SyncElement final : public ValueElement<T> {
 public:
     SyncElement(ProviderContainer& c, ProviderKey key, QString name, Lifetime lifetime, std::function<T(Ref&)> build)
         : ValueElement<T>(c, std::move(key), std::move(name), lifetime)
@@ -132,8 +129,7 @@ public:
     virtual std::shared_ptr<AsyncCore> core() const = 0;
 };
 
-template<typename T>
-class AsyncElement final : public ValueElement<AsyncValue<T>>, public AsyncElementBase {
+template <typename T> class AsyncElement final : public ValueElement<AsyncValue<T>>, public AsyncElementBase {
 public:
     using Build = std::function<QCoro::Task<T>(Ref&)>;
 
@@ -195,8 +191,8 @@ public:
             deferCompletion(generation, std::move(data), std::move(error));
             return;
         }
-        AsyncValue<T> next = data ? AsyncValue<T>::data(std::move(*data))
-                                  : AsyncValue<T>::error(error).withPrevious(*this->value);
+        AsyncValue<T> next
+            = data ? AsyncValue<T>::data(std::move(*data)) : AsyncValue<T>::error(error).withPrevious(*this->value);
         this->setValue(std::move(next));
         if (!this->building && m_core->element)
             m_core->resumeWaiters();
@@ -236,7 +232,8 @@ private:
     // newer build drops it too.
     void deferCompletion(quint64 generation, std::optional<T> data, std::exception_ptr error)
     {
-        auto result = std::make_shared<std::pair<std::optional<T>, std::exception_ptr>>(std::move(data), std::move(error));
+        auto result
+            = std::make_shared<std::pair<std::optional<T>, std::exception_ptr>>(std::move(data), std::move(error));
         std::weak_ptr<AsyncCore> weakCore = m_core;
         QMetaObject::invokeMethod(
             &this->container,
@@ -254,8 +251,7 @@ private:
     quint64 m_generation = 0;
 };
 
-template<typename T>
-ValueElement<T>& valueElement(ElementBase& e)
+template <typename T> ValueElement<T>& valueElement(ElementBase& e)
 {
     auto* typed = dynamic_cast<ValueElement<T>*>(&e);
     if (!typed)
@@ -263,16 +259,14 @@ ValueElement<T>& valueElement(ElementBase& e)
     return *typed;
 }
 
-template<typename N>
-N& notifierOf(ElementBase& e)
+template <typename N> N& notifierOf(ElementBase& e)
 {
     if (!e.notifier)
         throw std::logic_error("Provider has no notifier: " + e.name.toStdString());
     return *static_cast<N*>(e.notifier.get());
 }
 
-template<typename N>
-N& ensureNotifier(Ref& ref, std::function<std::unique_ptr<N>()> const& factory)
+template <typename N> N& ensureNotifier(Ref& ref, std::function<std::unique_ptr<N>()> const& factory)
 {
     auto& element = ref.element();
     if (!element.notifier) {
@@ -302,8 +296,7 @@ inline bool queueToContainerThread(std::shared_ptr<Ref> const& ref, std::functio
     return true;
 }
 
-template<typename T>
-QCoro::Task<T> awaitData(std::shared_ptr<AsyncCore> core)
+template <typename T> QCoro::Task<T> awaitData(std::shared_ptr<AsyncCore> core)
 {
     while (true) {
         if (!core->element)
@@ -321,7 +314,7 @@ QCoro::Task<T> awaitData(std::shared_ptr<AsyncCore> core)
     }
 }
 
-template<typename T>
+template <typename T>
 QCoro::Task<T> awaitDataKeeping(std::shared_ptr<AsyncCore> core, std::shared_ptr<ProviderSubscription> keep)
 {
     T data = co_await awaitData<T>(core);
@@ -333,13 +326,13 @@ QCoro::Task<T> awaitDataKeeping(std::shared_ptr<AsyncCore> core, std::shared_ptr
 
 namespace tessarin::state {
 
-template<typename T>
+template <typename T>
 std::unique_ptr<detail::ElementBase> Provider<T>::createElement(ProviderContainer& container) const
 {
     return std::make_unique<detail::SyncElement<T>>(container, key(), name(), lifetime(), m_build);
 }
 
-template<typename N>
+template <typename N>
 std::unique_ptr<detail::ElementBase> NotifierProvider<N>::createElement(ProviderContainer& container) const
 {
     auto factory = m_factory;
@@ -347,13 +340,13 @@ std::unique_ptr<detail::ElementBase> NotifierProvider<N>::createElement(Provider
         [factory](Ref& ref) -> Value { return detail::ensureNotifier<N>(ref, factory).build(); });
 }
 
-template<typename T>
+template <typename T>
 std::unique_ptr<detail::ElementBase> AsyncProvider<T>::createElement(ProviderContainer& container) const
 {
     return std::make_unique<detail::AsyncElement<T>>(container, key(), name(), lifetime(), m_build);
 }
 
-template<typename N>
+template <typename N>
 std::unique_ptr<detail::ElementBase> AsyncNotifierProvider<N>::createElement(ProviderContainer& container) const
 {
     auto factory = m_factory;
@@ -361,14 +354,12 @@ std::unique_ptr<detail::ElementBase> AsyncNotifierProvider<N>::createElement(Pro
         [factory](Ref& ref) -> QCoro::Task<DataType> { return detail::ensureNotifier<N>(ref, factory).build(); });
 }
 
-template<typename T>
-T const& Notifier<T>::state() const
+template <typename T> T const& Notifier<T>::state() const
 {
     return detail::valueElement<T>(m_ref->element()).requireValue();
 }
 
-template<typename T>
-void Notifier<T>::setState(T value)
+template <typename T> void Notifier<T>::setState(T value)
 {
     auto shared = std::make_shared<T>(std::move(value));
     auto apply = [shared](Ref& ref) { detail::valueElement<T>(ref.element()).setValue(std::move(*shared)); };
@@ -376,14 +367,12 @@ void Notifier<T>::setState(T value)
         apply(*m_ref);
 }
 
-template<typename T>
-AsyncValue<T> const& AsyncNotifier<T>::state() const
+template <typename T> AsyncValue<T> const& AsyncNotifier<T>::state() const
 {
     return detail::valueElement<AsyncValue<T>>(m_ref->element()).requireValue();
 }
 
-template<typename T>
-void AsyncNotifier<T>::setState(AsyncValue<T> value)
+template <typename T> void AsyncNotifier<T>::setState(AsyncValue<T> value)
 {
     auto shared = std::make_shared<AsyncValue<T>>(std::move(value));
     auto apply = [shared](Ref& ref) {
@@ -396,8 +385,7 @@ void AsyncNotifier<T>::setState(AsyncValue<T> value)
 
 // ---- container
 
-template<typename P>
-typename P::Value ProviderContainer::read(P const& provider)
+template <typename P> typename P::Value ProviderContainer::read(P const& provider)
 {
     auto& element = elementFor(provider);
     struct DisposeCheck {
@@ -409,15 +397,14 @@ typename P::Value ProviderContainer::read(P const& provider)
     return detail::valueElement<typename P::Value>(element).requireValue();
 }
 
-template<typename P>
-typename P::NotifierType& ProviderContainer::notifier(P const& provider)
+template <typename P> typename P::NotifierType& ProviderContainer::notifier(P const& provider)
 {
     auto& element = ensureBuilt(elementFor(provider));
     scheduleDisposeCheck(element);
     return detail::notifierOf<typename P::NotifierType>(element);
 }
 
-template<typename P>
+template <typename P>
 ProviderSubscription ProviderContainer::listen(P const& provider,
     std::function<void(typename P::Value const*, typename P::Value const&)> callback, FireImmediately fire,
     QObject* context)
@@ -438,7 +425,7 @@ ProviderSubscription ProviderContainer::listen(P const& provider,
     return subscription;
 }
 
-template<typename P, typename Selector>
+template <typename P, typename Selector>
 ProviderSubscription ProviderContainer::listenSelect(P const& provider, Selector selector,
     std::function<void(std::invoke_result_t<Selector, typename P::Value const&> const&)> callback, FireImmediately fire,
     QObject* context)
@@ -468,13 +455,12 @@ ProviderSubscription ProviderContainer::listenSelect(P const& provider, Selector
     return subscription;
 }
 
-template<typename P>
-auto ProviderContainer::readFuture(P const& provider) -> QCoro::Task<typename P::DataType>
+template <typename P> auto ProviderContainer::readFuture(P const& provider) -> QCoro::Task<typename P::DataType>
 {
     using T = typename P::DataType;
     // Listening keeps an auto-dispose provider alive until its data arrives.
     auto keepAlive = std::make_shared<ProviderSubscription>(
-        listen(provider, [](typename P::Value const*, typename P::Value const&) { }));
+        listen(provider, [](typename P::Value const*, typename P::Value const&) {}));
     auto& element = elementFor(provider);
     auto core = dynamic_cast<detail::AsyncElementBase&>(element).core();
     return detail::awaitDataKeeping<T>(core, keepAlive);
@@ -482,8 +468,7 @@ auto ProviderContainer::readFuture(P const& provider) -> QCoro::Task<typename P:
 
 // ---- ref
 
-template<typename P>
-typename P::Value Ref::watch(P const& provider)
+template <typename P> typename P::Value Ref::watch(P const& provider)
 {
     auto& self = element();
     auto& source = container().elementFor(provider);
@@ -492,8 +477,7 @@ typename P::Value Ref::watch(P const& provider)
     return detail::valueElement<typename P::Value>(source).requireValue();
 }
 
-template<typename P, typename Selector>
-auto Ref::select(P const& provider, Selector selector)
+template <typename P, typename Selector> auto Ref::select(P const& provider, Selector selector)
 {
     using V = typename P::Value;
     using S = std::decay_t<std::invoke_result_t<Selector, V const&>>;
@@ -514,30 +498,26 @@ auto Ref::select(P const& provider, Selector selector)
     return slice;
 }
 
-template<typename P>
-typename P::Value Ref::read(P const& provider)
+template <typename P> typename P::Value Ref::read(P const& provider)
 {
     element();
     return container().read(provider);
 }
 
-template<typename P>
-typename P::NotifierType& Ref::notifier(P const& provider)
+template <typename P> typename P::NotifierType& Ref::notifier(P const& provider)
 {
     element();
     return container().notifier(provider);
 }
 
-template<typename P, typename Callback>
-void Ref::listen(P const& provider, Callback callback)
+template <typename P, typename Callback> void Ref::listen(P const& provider, Callback callback)
 {
     auto& self = element();
     auto subscription = container().listen(provider, std::move(callback));
     self.ownedSubscriptions.push_back(subscription.release());
 }
 
-template<typename P>
-auto Ref::watchFuture(P const& provider) -> QCoro::Task<typename P::DataType>
+template <typename P> auto Ref::watchFuture(P const& provider) -> QCoro::Task<typename P::DataType>
 {
     using T = typename P::DataType;
     auto& self = element();
@@ -547,8 +527,7 @@ auto Ref::watchFuture(P const& provider) -> QCoro::Task<typename P::DataType>
     return detail::awaitData<T>(dynamic_cast<detail::AsyncElementBase&>(source).core());
 }
 
-template<typename P>
-void Ref::invalidate(P const& provider)
+template <typename P> void Ref::invalidate(P const& provider)
 {
     element();
     container().invalidate(provider);

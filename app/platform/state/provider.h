@@ -20,7 +20,6 @@
 #include <memory>
 #include <utility>
 
-
 namespace tessarin::state {
 
 class ProviderBase {
@@ -58,8 +57,7 @@ private:
 
 // Base of the state owners of NotifierProvider. `build` makes the first state (and runs
 // again when a watched provider changes); the subclass's operations call `setState`.
-template<typename T>
-class Notifier {
+template <typename T> class Notifier {
 public:
     using State = T;
     virtual ~Notifier() = default;
@@ -83,8 +81,7 @@ private:
 
 // Base of the state owners of AsyncNotifierProvider. `build` is a coroutine; while it runs
 // the state is loading, keeping the previous data.
-template<typename T>
-class AsyncNotifier {
+template <typename T> class AsyncNotifier {
 public:
     using State = AsyncValue<T>;
     using DataType = T;
@@ -105,8 +102,7 @@ private:
     std::shared_ptr<Ref> m_ref;
 };
 
-template<typename T>
-class Provider : public ProviderBase {
+template <typename T> class Provider : public ProviderBase {
 public:
     using Value = T;
     using Build = std::function<T(Ref&)>;
@@ -135,15 +131,14 @@ private:
     Build m_build;
 };
 
-template<typename N>
-class NotifierProvider : public ProviderBase {
+template <typename N> class NotifierProvider : public ProviderBase {
 public:
     using NotifierType = N;
     using Value = typename N::State;
     using Build = std::function<std::unique_ptr<N>()>;
 
-    NotifierProvider(QString name, Lifetime lifetime = Lifetime::AutoDispose,
-        Build factory = [] { return std::make_unique<N>(); })
+    NotifierProvider(
+        QString name, Lifetime lifetime = Lifetime::AutoDispose, Build factory = [] { return std::make_unique<N>(); })
         : ProviderBase(std::move(name), lifetime)
         , m_factory(std::move(factory))
     {
@@ -167,8 +162,7 @@ private:
     Build m_factory;
 };
 
-template<typename T>
-class AsyncProvider : public ProviderBase {
+template <typename T> class AsyncProvider : public ProviderBase {
 public:
     using Value = AsyncValue<T>;
     using DataType = T;
@@ -198,16 +192,15 @@ private:
     Build m_build;
 };
 
-template<typename N>
-class AsyncNotifierProvider : public ProviderBase {
+template <typename N> class AsyncNotifierProvider : public ProviderBase {
 public:
     using NotifierType = N;
     using DataType = typename N::DataType;
     using Value = AsyncValue<DataType>;
     using Build = std::function<std::unique_ptr<N>()>;
 
-    AsyncNotifierProvider(QString name, Lifetime lifetime = Lifetime::AutoDispose,
-        Build factory = [] { return std::make_unique<N>(); })
+    AsyncNotifierProvider(
+        QString name, Lifetime lifetime = Lifetime::AutoDispose, Build factory = [] { return std::make_unique<N>(); })
         : ProviderBase(std::move(name), lifetime)
         , m_factory(std::move(factory))
     {
@@ -240,24 +233,21 @@ struct Override {
     std::function<std::unique_ptr<detail::ElementBase>(ProviderContainer&, ProviderBase const& requested)> make;
 };
 
-template<typename P>
-Override overrideWith(P const& provider, typename P::Build build)
+template <typename P> Override overrideWith(P const& provider, typename P::Build build)
 {
     auto replacement = std::make_shared<P>(provider.withBuild(std::move(build)));
     return Override { provider.key(), false,
         [replacement](ProviderContainer& c, ProviderBase const&) { return replacement->createElement(c); } };
 }
 
-template<typename T>
-Override overrideWithValue(Provider<T> const& provider, T value)
+template <typename T> Override overrideWithValue(Provider<T> const& provider, T value)
 {
     return overrideWith(provider, [value](Ref&) { return value; });
 }
 
 // One provider per key value; equal keys give equal providers, whose diagnostic name is
 // the family's name followed by the key in parentheses.
-template<detail::HashableKey K, typename P>
-class ProviderFamily {
+template <detail::HashableKey K, typename P> class ProviderFamily {
 public:
     using Member = P;
     using MakeBuild = std::function<typename P::Build(K const&)>;

@@ -19,48 +19,42 @@ namespace tessarin::state {
 // `describeFamilyKey` in their own namespace.
 inline QString describeFamilyKey(QString const& key) { return key; }
 inline QString describeFamilyKey(std::string const& key) { return QString::fromStdString(key); }
-template<typename K>
-    requires std::is_arithmetic_v<K>
-QString describeFamilyKey(K key)
-{
-    return QString::number(key);
-}
-template<typename K>
-    requires std::is_enum_v<K>
-QString describeFamilyKey(K key)
-{
-    return QString::number(static_cast<long long>(key));
-}
+template <typename K>
+requires std::is_arithmetic_v<K> QString describeFamilyKey(K key) { return QString::number(key); }
+template <typename K>
+requires std::is_enum_v<K> QString describeFamilyKey(K key) { return QString::number(static_cast<long long>(key)); }
 
 namespace detail {
 
-struct FamilyArgBase {
-    virtual ~FamilyArgBase() = default;
-    virtual bool equals(FamilyArgBase const& other) const = 0;
-    virtual std::size_t hash() const = 0;
-    virtual QString describe() const = 0;
-};
+    struct FamilyArgBase {
+        virtual ~FamilyArgBase() = default;
+        virtual bool equals(FamilyArgBase const& other) const = 0;
+        virtual std::size_t hash() const = 0;
+        virtual QString describe() const = 0;
+    };
 
-template<typename K>
-concept HashableKey = std::equality_comparable<K> && requires(K const& k) {
-    { std::hash<K> {}(k) } -> std::convertible_to<std::size_t>;
-};
+    template <typename K>
+    concept HashableKey = std::equality_comparable<K> && requires(K const& k)
+    {
+        {
+            std::hash<K> {}(k)
+            } -> std::convertible_to<std::size_t>;
+    };
 
-template<HashableKey K>
-struct FamilyArg final : FamilyArgBase {
-    explicit FamilyArg(K k)
-        : key(std::move(k))
-    {
-    }
-    bool equals(FamilyArgBase const& other) const override
-    {
-        auto const* o = dynamic_cast<FamilyArg const*>(&other);
-        return o && o->key == key;
-    }
-    std::size_t hash() const override { return std::hash<K> {}(key); }
-    QString describe() const override { return describeFamilyKey(key); }
-    K key;
-};
+    template <HashableKey K> struct FamilyArg final : FamilyArgBase {
+        explicit FamilyArg(K k)
+            : key(std::move(k))
+        {
+        }
+        bool equals(FamilyArgBase const& other) const override
+        {
+            auto const* o = dynamic_cast<FamilyArg const*>(&other);
+            return o && o->key == key;
+        }
+        std::size_t hash() const override { return std::hash<K> {}(key); }
+        QString describe() const override { return describeFamilyKey(key); }
+        K key;
+    };
 
 } // namespace detail
 

@@ -13,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 
-
 namespace tessarin::state {
 
 class ProviderDisposedError : public std::logic_error {
@@ -39,25 +38,18 @@ public:
     bool mounted() const { return m_element != nullptr; }
     QString const& name() const { return m_name; }
 
-    template<typename P>
-    typename P::Value watch(P const& provider);
-    template<typename P, typename Selector>
-    auto select(P const& provider, Selector selector);
-    template<typename P>
-    typename P::Value read(P const& provider);
-    template<typename P>
-    typename P::NotifierType& notifier(P const& provider);
-    template<typename P, typename Callback>
-    void listen(P const& provider, Callback callback);
+    template <typename P> typename P::Value watch(P const& provider);
+    template <typename P, typename Selector> auto select(P const& provider, Selector selector);
+    template <typename P> typename P::Value read(P const& provider);
+    template <typename P> typename P::NotifierType& notifier(P const& provider);
+    template <typename P, typename Callback> void listen(P const& provider, Callback callback);
     // Waits for an asynchronous provider's data (rethrowing its error) and rebuilds this
     // provider when it changes.
-    template<typename P>
-    auto watchFuture(P const& provider) -> QCoro::Task<typename P::DataType>;
+    template <typename P> auto watchFuture(P const& provider) -> QCoro::Task<typename P::DataType>;
 
     void onDispose(std::function<void()> callback);
     void invalidateSelf();
-    template<typename P>
-    void invalidate(P const& provider);
+    template <typename P> void invalidate(P const& provider);
 
     // Internal: the element while mounted; throws ProviderDisposedError afterwards.
     detail::ElementBase& element() const;

@@ -30,10 +30,10 @@ public:
     static DateTime fromTimePoint(std::chrono::system_clock::time_point point, bool isUtc = false);
     // From calendar fields; out-of-range fields carry over (month 13 is January of the next
     // year). None when the result lies outside the range.
-    static std::optional<DateTime> utc(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
-        int millisecond = 0, int microsecond = 0);
-    static std::optional<DateTime> local(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
-        int millisecond = 0, int microsecond = 0);
+    static std::optional<DateTime> utc(int year, int month = 1, int day = 1, int hour = 0, int minute = 0,
+        int second = 0, int millisecond = 0, int microsecond = 0);
+    static std::optional<DateTime> local(int year, int month = 1, int day = 1, int hour = 0, int minute = 0,
+        int second = 0, int millisecond = 0, int microsecond = 0);
     static DateTime now(); // local
 
     // ISO 8601 as the records backend and toIso8601String write it: a date of a signed
@@ -64,12 +64,18 @@ public:
     int timeZoneOffsetSeconds() const;
 
     std::optional<DateTime> add(std::chrono::microseconds delta) const;
-    std::chrono::microseconds difference(DateTime const& other) const { return std::chrono::microseconds(m_micros - other.m_micros); }
+    std::chrono::microseconds difference(DateTime const& other) const
+    {
+        return std::chrono::microseconds(m_micros - other.m_micros);
+    }
 
     bool isBefore(DateTime const& other) const { return m_micros < other.m_micros; }
     bool isAfter(DateTime const& other) const { return m_micros > other.m_micros; }
     bool isAtSameMomentAs(DateTime const& other) const { return m_micros == other.m_micros; }
-    int compareTo(DateTime const& other) const { return m_micros < other.m_micros ? -1 : (m_micros > other.m_micros ? 1 : 0); }
+    int compareTo(DateTime const& other) const
+    {
+        return m_micros < other.m_micros ? -1 : (m_micros > other.m_micros ? 1 : 0);
+    }
     bool operator==(DateTime const& other) const = default;
 
     QString toIso8601String() const;

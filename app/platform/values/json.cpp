@@ -9,7 +9,7 @@ namespace tessarin::values {
 
 namespace {
 
-struct TooDeep { };
+    struct TooDeep { };
 
 } // namespace
 
@@ -111,7 +111,8 @@ QVariant toVariant(Json const& value)
     case Json::value_t::string:
         return stringOf(value);
     case Json::value_t::binary:
-        return QByteArray(reinterpret_cast<char const*>(value.get_binary().data()), static_cast<qsizetype>(value.get_binary().size()));
+        return QByteArray(reinterpret_cast<char const*>(value.get_binary().data()),
+            static_cast<qsizetype>(value.get_binary().size()));
     case Json::value_t::array: {
         QVariantList list;
         for (auto const& element : value)

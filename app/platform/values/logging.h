@@ -7,8 +7,8 @@
 
 namespace tessarin::values {
 
-Q_DECLARE_LOGGING_CATEGORY(lcApp)        // "tessarin": the application logger of start-up
-Q_DECLARE_LOGGING_CATEGORY(lcOpenWith)   // "open_with"
-Q_DECLARE_LOGGING_CATEGORY(lcSecrets)    // "tessarin.secrets"
+Q_DECLARE_LOGGING_CATEGORY(lcApp) // "tessarin": the application logger of start-up
+Q_DECLARE_LOGGING_CATEGORY(lcOpenWith) // "open_with"
+Q_DECLARE_LOGGING_CATEGORY(lcSecrets) // "tessarin.secrets"
 
 } // namespace tessarin::values

@@ -91,8 +91,7 @@ std::optional<PdfSelectionPayload> _topicPdfSelectionFromJson(Json const* value)
 Json _topicPdfSelectionToJson(std::optional<PdfSelectionPayload> const& selection);
 std::expected<std::optional<PdfSelectionPayload>, ModelError> readTopicPdfSelection(Json const* value);
 
-template <>
-struct ModelTraits<Topic> {
+template <> struct ModelTraits<Topic> {
     using R = Topic;
     static constexpr char const* name = "Topic";
     static constexpr auto fields = std::tuple {
@@ -110,8 +109,7 @@ struct ModelTraits<Topic> {
     };
 };
 
-template <>
-struct ModelTraits<Topics> {
+template <> struct ModelTraits<Topics> {
     using R = Topics;
     static constexpr char const* name = "Topics";
     static constexpr auto fields = std::tuple {
@@ -124,8 +122,7 @@ struct ModelTraits<Topics> {
     };
 };
 
-template <>
-struct ModelTraits<TopicsResponse> {
+template <> struct ModelTraits<TopicsResponse> {
     static constexpr char const* name = "TopicsResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &TopicsResponse::results),
@@ -133,8 +130,7 @@ struct ModelTraits<TopicsResponse> {
     };
 };
 
-template <>
-struct ModelTraits<TopicRegulations> {
+template <> struct ModelTraits<TopicRegulations> {
     using R = TopicRegulations;
     static constexpr char const* name = "TopicRegulations";
     static constexpr auto fields = std::tuple {
@@ -148,8 +144,7 @@ struct ModelTraits<TopicRegulations> {
     };
 };
 
-template <>
-struct ModelTraits<TopicRegulationsResponse> {
+template <> struct ModelTraits<TopicRegulationsResponse> {
     static constexpr char const* name = "TopicRegulationsResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &TopicRegulationsResponse::results),
@@ -157,8 +152,7 @@ struct ModelTraits<TopicRegulationsResponse> {
     };
 };
 
-template <>
-struct ModelTraits<TopicPermissions> {
+template <> struct ModelTraits<TopicPermissions> {
     using R = TopicPermissions;
     static constexpr char const* name = "TopicPermissions";
     static constexpr auto fields = std::tuple {
@@ -170,8 +164,7 @@ struct ModelTraits<TopicPermissions> {
     };
 };
 
-template <>
-struct ModelTraits<TopicNote> {
+template <> struct ModelTraits<TopicNote> {
     using R = TopicNote;
     static constexpr char const* name = "TopicNote";
     static constexpr auto fields = std::tuple {
@@ -195,8 +188,7 @@ struct ModelTraits<TopicNote> {
     };
 };
 
-template <>
-struct ModelTraits<TopicNoteResponse> {
+template <> struct ModelTraits<TopicNoteResponse> {
     static constexpr char const* name = "TopicNoteResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &TopicNoteResponse::results),

@@ -34,8 +34,7 @@ struct EntitiesResponse {
 // ("5", "true", "null"), lists and objects as compact JSON.
 QString rightText(Json const& element);
 
-template <>
-struct ModelTraits<Entity> {
+template <> struct ModelTraits<Entity> {
     using R = Entity;
     static constexpr char const* name = "Entity";
     static constexpr auto fields = std::tuple {
@@ -54,8 +53,7 @@ struct ModelTraits<Entity> {
     };
 };
 
-template <>
-struct ModelTraits<EntitiesResponse> {
+template <> struct ModelTraits<EntitiesResponse> {
     static constexpr char const* name = "EntitiesResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &EntitiesResponse::results),

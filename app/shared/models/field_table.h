@@ -36,14 +36,14 @@ namespace tessarin::models {
 using Integer = std::int64_t;
 
 enum class NumberRead : std::uint8_t {
-    Integer,  // only a JSON integer within the 64-bit range
+    Integer, // only a JSON integer within the 64-bit range
     Truncate, // any JSON number, truncated toward zero; outside the 64-bit range fails
 };
 
 enum class DateRead : std::uint8_t {
-    Strict,  // text that must be a date-time
+    Strict, // text that must be a date-time
     Lenient, // text; empty or not a date-time gives absent
-    Loose,   // any value; non-empty text that is a date-time, else absent; never fails
+    Loose, // any value; non-empty text that is a date-time, else absent; never fails
 };
 
 struct Rule {
@@ -60,11 +60,9 @@ inline constexpr Rule looseDate { .date = DateRead::Loose };
 
 // A reader of one key written by hand, for keys whose reading the kinds above cannot say.
 // It gets the value, or nullptr when the key is absent.
-template <class M>
-using ReadHook = std::expected<M, ModelError> (*)(Json const* value);
+template <class M> using ReadHook = std::expected<M, ModelError> (*)(Json const* value);
 
-template <class T, class M>
-struct Field {
+template <class T, class M> struct Field {
     char const* key;
     char const* name;
     M T::*member;
@@ -78,19 +76,21 @@ constexpr Field<T, M> field(char const* key, char const* name, M T::*member, Rul
     return { key, name, member, rule, hook };
 }
 
-template <class T>
-struct ModelTraits;
+template <class T> struct ModelTraits;
 
 template <class T>
-concept Model = requires {
-    { ModelTraits<T>::name } -> std::convertible_to<char const*>;
+concept Model = requires
+{
+    {
+        ModelTraits<T>::name
+        } -> std::convertible_to<char const*>;
     ModelTraits<T>::fields;
 };
 
-template <class T>
-struct IsOptional : std::false_type { };
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type { };
+template <class T> struct IsOptional : std::false_type {
+};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {
+};
 
 // ---- per-kind codecs ----------------------------------------------------------------
 
@@ -100,12 +100,9 @@ inline Json writeValue(Integer value) { return value; }
 inline Json writeValue(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 inline Json writeValue(DateTime const& value) { return values::jsonString(writeDateTime(value)); }
 inline Json writeValue(Json const& value) { return value; }
-template <Model T>
-Json writeValue(T const& value);
-template <class E>
-Json writeValue(QList<E> const& list);
-template <class E>
-Json writeValue(std::optional<E> const& value);
+template <Model T> Json writeValue(T const& value);
+template <class E> Json writeValue(QList<E> const& list);
+template <class E> Json writeValue(std::optional<E> const& value);
 
 inline ModelError wrongKind(char const* expected, Json const& found)
 {
@@ -162,11 +159,9 @@ inline std::expected<DateTime, ModelError> readValue(Json const& v, DateTime con
 
 inline std::expected<Json, ModelError> readValue(Json const& v, Json const*, Rule) { return v; }
 
-template <Model T>
-std::expected<T, ModelError> readValue(Json const& v, T const*, Rule);
+template <Model T> std::expected<T, ModelError> readValue(Json const& v, T const*, Rule);
 
-template <class E>
-std::expected<QList<E>, ModelError> readValue(Json const& v, QList<E> const*, Rule rule)
+template <class E> std::expected<QList<E>, ModelError> readValue(Json const& v, QList<E> const*, Rule rule)
 {
     if (!v.is_array())
         return std::unexpected(wrongKind("a list", v));
@@ -210,10 +205,8 @@ std::expected<std::optional<E>, ModelError> readValue(Json const& v, std::option
 
 inline bool equalValue(Json const& a, Json const& b) { return jsonContentEqual(a, b); }
 template <class V>
-    requires(!std::is_same_v<V, Json>)
-bool equalValue(V const& a, V const& b);
-template <class E>
-bool equalValue(QList<E> const& a, QList<E> const& b)
+requires(!std::is_same_v<V, Json>) bool equalValue(V const& a, V const& b);
+template <class E> bool equalValue(QList<E> const& a, QList<E> const& b)
 {
     if (a.size() != b.size())
         return false;
@@ -222,19 +215,14 @@ bool equalValue(QList<E> const& a, QList<E> const& b)
             return false;
     return true;
 }
-template <class E>
-bool equalValue(std::optional<E> const& a, std::optional<E> const& b)
+template <class E> bool equalValue(std::optional<E> const& a, std::optional<E> const& b)
 {
     if (a.has_value() != b.has_value())
         return false;
     return !a || equalValue(*a, *b);
 }
 template <class V>
-    requires(!std::is_same_v<V, Json>)
-bool equalValue(V const& a, V const& b)
-{
-    return a == b;
-}
+requires(!std::is_same_v<V, Json>) bool equalValue(V const& a, V const& b) { return a == b; }
 
 inline std::size_t hashValue(std::size_t seed, QString const& v) { return ::qHash(v, seed); }
 inline std::size_t hashValue(std::size_t seed, bool v) { return ::qHash(v ? 3u : 2u, seed); }
@@ -242,18 +230,15 @@ inline std::size_t hashValue(std::size_t seed, Integer v) { return ::qHash(stati
 inline std::size_t hashValue(std::size_t seed, double v) { return ::qHash(v, seed); }
 inline std::size_t hashValue(std::size_t seed, DateTime const& v) { return values::qHash(v, seed); }
 inline std::size_t hashValue(std::size_t seed, Json const& v) { return jsonContentHash(v, seed); }
-template <Model T>
-std::size_t hashValue(std::size_t seed, T const& v);
-template <class E>
-std::size_t hashValue(std::size_t seed, QList<E> const& list)
+template <Model T> std::size_t hashValue(std::size_t seed, T const& v);
+template <class E> std::size_t hashValue(std::size_t seed, QList<E> const& list)
 {
     std::size_t h = ::qHash(list.size(), seed);
     for (auto const& element : list)
         h = hashValue(h, element);
     return h;
 }
-template <class E>
-std::size_t hashValue(std::size_t seed, std::optional<E> const& v)
+template <class E> std::size_t hashValue(std::size_t seed, std::optional<E> const& v)
 {
     return v ? hashValue(::qHash(1u, seed), *v) : ::qHash(0u, seed);
 }
@@ -264,33 +249,25 @@ inline QString textValue(Integer v) { return QString::number(v); }
 inline QString textValue(double v) { return QString::number(v, 'g', 17); }
 inline QString textValue(DateTime const& v) { return v.toString(); }
 inline QString textValue(Json const& v) { return jsonText(v); }
-template <Model T>
-QString textValue(T const& v);
-template <class E>
-QString textValue(QList<E> const& list)
+template <Model T> QString textValue(T const& v);
+template <class E> QString textValue(QList<E> const& list)
 {
     QStringList parts;
     for (auto const& element : list)
         parts << textValue(element);
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
-template <class E>
-QString textValue(std::optional<E> const& v)
-{
-    return v ? textValue(*v) : QStringLiteral("null");
-}
+template <class E> QString textValue(std::optional<E> const& v) { return v ? textValue(*v) : QStringLiteral("null"); }
 
 // ---- the table-driven operations ---------------------------------------------------
 
-template <class T, class F>
-void forEachField(F&& f)
+template <class T, class F> void forEachField(F&& f)
 {
     std::apply([&](auto const&... fields) { (f(fields), ...); }, ModelTraits<T>::fields);
 }
 
 // The JSON object of a model: every key in table order, absent values as null.
-template <Model T>
-Json toJson(T const& model)
+template <Model T> Json toJson(T const& model)
 {
     Json object = Json::object();
     forEachField<T>([&](auto const& f) { object[f.key] = writeValue(model.*(f.member)); });
@@ -298,8 +275,7 @@ Json toJson(T const& model)
 }
 
 // Reads a model from a JSON object with its table: all or nothing.
-template <Model T>
-std::expected<T, ModelError> readModel(Json const& object)
+template <Model T> std::expected<T, ModelError> readModel(Json const& object)
 {
     if (!object.is_object())
         return std::unexpected(wrongKind("an object", object));
@@ -339,16 +315,14 @@ std::expected<T, ModelError> readModel(Json const& object)
     return model;
 }
 
-template <Model T>
-bool modelEqual(T const& a, T const& b)
+template <Model T> bool modelEqual(T const& a, T const& b)
 {
     bool equal = true;
     forEachField<T>([&](auto const& f) { equal = equal && equalValue(a.*(f.member), b.*(f.member)); });
     return equal;
 }
 
-template <Model T>
-std::size_t modelHash(T const& model, std::size_t seed = 0)
+template <Model T> std::size_t modelHash(T const& model, std::size_t seed = 0)
 {
     std::size_t h = ::qHash(QByteArrayView(ModelTraits<T>::name), seed);
     forEachField<T>([&](auto const& f) { h = hashValue(h, model.*(f.member)); });
@@ -356,8 +330,7 @@ std::size_t modelHash(T const& model, std::size_t seed = 0)
 }
 
 // "Pagination(totalPages: 3, currentPage: 1, pageSize: 20)"
-template <Model T>
-QString modelText(T const& model)
+template <Model T> QString modelText(T const& model)
 {
     QStringList parts;
     forEachField<T>([&](auto const& f) {
@@ -369,57 +342,27 @@ QString modelText(T const& model)
 
 // A copy with one field changed: withField(regulation, &Regulation::isBookmarked, true).
 // Giving std::nullopt for an optional field clears it.
-template <Model T, class M, class V>
-T withField(T model, M T::*member, V&& value)
+template <Model T, class M, class V> T withField(T model, M T::*member, V&& value)
 {
     model.*member = std::forward<V>(value);
     return model;
 }
 
-template <Model T>
-bool operator==(T const& a, T const& b)
-{
-    return modelEqual(a, b);
-}
+template <Model T> bool operator==(T const& a, T const& b) { return modelEqual(a, b); }
 
-template <Model T>
-std::size_t qHash(T const& model, std::size_t seed = 0)
-{
-    return modelHash(model, seed);
-}
+template <Model T> std::size_t qHash(T const& model, std::size_t seed = 0) { return modelHash(model, seed); }
 
-template <Model T>
-Json writeValue(T const& value)
-{
-    return toJson(value);
-}
-template <class E>
-Json writeValue(QList<E> const& list)
+template <Model T> Json writeValue(T const& value) { return toJson(value); }
+template <class E> Json writeValue(QList<E> const& list)
 {
     Json array = Json::array();
     for (auto const& element : list)
         array.push_back(writeValue(element));
     return array;
 }
-template <class E>
-Json writeValue(std::optional<E> const& value)
-{
-    return value ? writeValue(*value) : Json(nullptr);
-}
-template <Model T>
-std::expected<T, ModelError> readValue(Json const& v, T const*, Rule)
-{
-    return readModel<T>(v);
-}
-template <Model T>
-std::size_t hashValue(std::size_t seed, T const& v)
-{
-    return modelHash(v, seed);
-}
-template <Model T>
-QString textValue(T const& v)
-{
-    return modelText(v);
-}
+template <class E> Json writeValue(std::optional<E> const& value) { return value ? writeValue(*value) : Json(nullptr); }
+template <Model T> std::expected<T, ModelError> readValue(Json const& v, T const*, Rule) { return readModel<T>(v); }
+template <Model T> std::size_t hashValue(std::size_t seed, T const& v) { return modelHash(v, seed); }
+template <Model T> QString textValue(T const& v) { return modelText(v); }
 
 } // namespace tessarin::models

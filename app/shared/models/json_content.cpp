@@ -9,38 +9,38 @@ namespace tessarin::models {
 
 namespace {
 
-// Numbers compare by value; an integral real equals the integer of the same value.
-bool numberEqual(Json const& a, Json const& b)
-{
-    if (a.is_number_float() || b.is_number_float())
-        return a.get<double>() == b.get<double>();
-    if (a.is_number_unsigned() && b.is_number_unsigned())
-        return a.get<std::uint64_t>() == b.get<std::uint64_t>();
-    if (a.is_number_unsigned() || b.is_number_unsigned()) {
-        Json const& u = a.is_number_unsigned() ? a : b;
-        Json const& s = a.is_number_unsigned() ? b : a;
-        std::int64_t const signedValue = s.get<std::int64_t>();
-        return signedValue >= 0 && static_cast<std::uint64_t>(signedValue) == u.get<std::uint64_t>();
+    // Numbers compare by value; an integral real equals the integer of the same value.
+    bool numberEqual(Json const& a, Json const& b)
+    {
+        if (a.is_number_float() || b.is_number_float())
+            return a.get<double>() == b.get<double>();
+        if (a.is_number_unsigned() && b.is_number_unsigned())
+            return a.get<std::uint64_t>() == b.get<std::uint64_t>();
+        if (a.is_number_unsigned() || b.is_number_unsigned()) {
+            Json const& u = a.is_number_unsigned() ? a : b;
+            Json const& s = a.is_number_unsigned() ? b : a;
+            std::int64_t const signedValue = s.get<std::int64_t>();
+            return signedValue >= 0 && static_cast<std::uint64_t>(signedValue) == u.get<std::uint64_t>();
+        }
+        return a.get<std::int64_t>() == b.get<std::int64_t>();
     }
-    return a.get<std::int64_t>() == b.get<std::int64_t>();
-}
 
-std::size_t numberHash(Json const& value, std::size_t seed)
-{
-    if (value.is_number_float()) {
-        double const d = value.get<double>();
-        if (std::trunc(d) == d && d >= -9.2e18 && d <= 9.2e18)
-            return ::qHash(static_cast<qint64>(d), seed);
-        return ::qHash(d, seed);
+    std::size_t numberHash(Json const& value, std::size_t seed)
+    {
+        if (value.is_number_float()) {
+            double const d = value.get<double>();
+            if (std::trunc(d) == d && d >= -9.2e18 && d <= 9.2e18)
+                return ::qHash(static_cast<qint64>(d), seed);
+            return ::qHash(d, seed);
+        }
+        if (value.is_number_unsigned()) {
+            auto const u = value.get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(INT64_MAX))
+                return ::qHash(static_cast<qint64>(u), seed);
+            return ::qHash(static_cast<quint64>(u), seed ^ 0x5bd1e995u);
+        }
+        return ::qHash(static_cast<qint64>(value.get<std::int64_t>()), seed);
     }
-    if (value.is_number_unsigned()) {
-        auto const u = value.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(INT64_MAX))
-            return ::qHash(static_cast<qint64>(u), seed);
-        return ::qHash(static_cast<quint64>(u), seed ^ 0x5bd1e995u);
-    }
-    return ::qHash(static_cast<qint64>(value.get<std::int64_t>()), seed);
-}
 
 } // namespace
 

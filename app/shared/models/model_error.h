@@ -8,7 +8,7 @@
 namespace tessarin::models {
 
 enum class ModelErrorKind {
-    Type,   // a required key absent or null, or a value of the wrong kind
+    Type, // a required key absent or null, or a value of the wrong kind
     Format, // text under a date-time key that is not a date-time
 };
 

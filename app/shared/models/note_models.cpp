@@ -4,17 +4,17 @@ namespace tessarin::models {
 
 namespace {
 
-bool isNonEmptyText(Json const& object, char const* key)
-{
-    auto const found = object.find(key);
-    return found != object.end() && found->is_string() && !found->get_ref<std::string const&>().empty();
-}
+    bool isNonEmptyText(Json const& object, char const* key)
+    {
+        auto const found = object.find(key);
+        return found != object.end() && found->is_string() && !found->get_ref<std::string const&>().empty();
+    }
 
-bool isNumber(Json const& object, char const* key)
-{
-    auto const found = object.find(key);
-    return found != object.end() && found->is_number();
-}
+    bool isNumber(Json const& object, char const* key)
+    {
+        auto const found = object.find(key);
+        return found != object.end() && found->is_number();
+    }
 
 } // namespace
 

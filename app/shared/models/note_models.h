@@ -69,8 +69,7 @@ Json const& unwrapLegacyAnchor(Json const& object);
 // The legacy rewrites of a stored note, applied to a copy before the strict reading.
 Json normalizeLegacyNote(Json object);
 
-template <>
-struct ModelTraits<PdfSelectionPayload> {
+template <> struct ModelTraits<PdfSelectionPayload> {
     using R = PdfSelectionPayload;
     static constexpr char const* name = "PdfSelectionPayload";
     static constexpr auto fields = std::tuple {
@@ -88,8 +87,7 @@ struct ModelTraits<PdfSelectionPayload> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationNote> {
+template <> struct ModelTraits<RegulationNote> {
     using R = RegulationNote;
     static constexpr char const* name = "RegulationNote";
     static constexpr auto fields = std::tuple {
@@ -112,8 +110,7 @@ struct ModelTraits<RegulationNote> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationNoteResponse> {
+template <> struct ModelTraits<RegulationNoteResponse> {
     static constexpr char const* name = "RegulationNoteResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &RegulationNoteResponse::results),

@@ -162,8 +162,7 @@ struct Regulation {
 std::expected<std::optional<Json>, ModelError> readJsonList(Json const* value);
 std::expected<std::optional<DateTime>, ModelError> readLooseDate(Json const* value);
 
-template <>
-struct ModelTraits<Pagination> {
+template <> struct ModelTraits<Pagination> {
     static constexpr char const* name = "Pagination";
     static constexpr auto fields = std::tuple {
         field("total_pages", "totalPages", &Pagination::totalPages),
@@ -172,8 +171,7 @@ struct ModelTraits<Pagination> {
     };
 };
 
-template <>
-struct ModelTraits<Regulations> {
+template <> struct ModelTraits<Regulations> {
     using R = Regulations;
     static constexpr char const* name = "Regulations";
     static constexpr auto fields = std::tuple {
@@ -195,8 +193,7 @@ struct ModelTraits<Regulations> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationsResponse> {
+template <> struct ModelTraits<RegulationsResponse> {
     static constexpr char const* name = "RegulationsResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &RegulationsResponse::results),
@@ -204,8 +201,7 @@ struct ModelTraits<RegulationsResponse> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationsStatuses> {
+template <> struct ModelTraits<RegulationsStatuses> {
     using R = RegulationsStatuses;
     static constexpr char const* name = "RegulationsStatuses";
     static constexpr auto fields = std::tuple {
@@ -218,8 +214,7 @@ struct ModelTraits<RegulationsStatuses> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationsBookmarks> {
+template <> struct ModelTraits<RegulationsBookmarks> {
     using R = RegulationsBookmarks;
     static constexpr char const* name = "RegulationsBookmarks";
     static constexpr auto fields = std::tuple {
@@ -229,8 +224,7 @@ struct ModelTraits<RegulationsBookmarks> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationsBookmarksResponse> {
+template <> struct ModelTraits<RegulationsBookmarksResponse> {
     static constexpr char const* name = "RegulationsBookmarksResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &RegulationsBookmarksResponse::results),
@@ -238,8 +232,7 @@ struct ModelTraits<RegulationsBookmarksResponse> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationFile> {
+template <> struct ModelTraits<RegulationFile> {
     using R = RegulationFile;
     static constexpr char const* name = "RegulationFile";
     static constexpr auto fields = std::tuple {
@@ -258,16 +251,14 @@ struct ModelTraits<RegulationFile> {
     };
 };
 
-template <>
-struct ModelTraits<RegulationFilesResponse> {
+template <> struct ModelTraits<RegulationFilesResponse> {
     static constexpr char const* name = "RegulationFilesResponse";
     static constexpr auto fields = std::tuple {
         field("results", "results", &RegulationFilesResponse::results),
     };
 };
 
-template <>
-struct ModelTraits<DecisionMKs> {
+template <> struct ModelTraits<DecisionMKs> {
     using R = DecisionMKs;
     static constexpr char const* name = "DecisionMKs";
     static constexpr auto fields = std::tuple {
@@ -282,8 +273,7 @@ struct ModelTraits<DecisionMKs> {
     };
 };
 
-template <>
-struct ModelTraits<DecisionMKRegulation> {
+template <> struct ModelTraits<DecisionMKRegulation> {
     using R = DecisionMKRegulation;
     static constexpr char const* name = "DecisionMKRegulation";
     static constexpr auto fields = std::tuple {
@@ -295,8 +285,7 @@ struct ModelTraits<DecisionMKRegulation> {
 
 // The table reading is fromRecord's: absent or null text gives the empty text, the three
 // legal dates are read leniently from text, the four system dates loosely from anything.
-template <>
-struct ModelTraits<Regulation> {
+template <> struct ModelTraits<Regulation> {
     using R = Regulation;
     static constexpr char const* name = "Regulation";
     static constexpr auto fields = std::tuple {

@@ -19,134 +19,134 @@ namespace tessarin::richtext {
 
 namespace {
 
-struct ParserDeleter {
-    void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
-};
-struct NodeDeleter {
-    void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
-struct IterDeleter {
-    void operator()(cmark_iter* iter) const { cmark_iter_free(iter); }
-};
+    struct ParserDeleter {
+        void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+    };
+    struct NodeDeleter {
+        void operator()(cmark_node* node) const { cmark_node_free(node); }
+    };
+    struct IterDeleter {
+        void operator()(cmark_iter* iter) const { cmark_iter_free(iter); }
+    };
 
-bool isType(cmark_node* node, char const* name)
-{
-    char const* type = cmark_node_get_type_string(node);
-    return type && std::strcmp(type, name) == 0;
-}
-
-QString literalOf(cmark_node* node)
-{
-    char const* literal = cmark_node_get_literal(node);
-    return literal ? QString::fromUtf8(literal) : QString();
-}
-
-class DeltaBuilder {
-public:
-    void text(QString const& text)
+    bool isType(cmark_node* node, char const* name)
     {
-        if (!text.isEmpty())
-            insert(text, inlineAttributes());
-    }
-    void embed(Json object)
-    {
-        m_ops.push_back(Json::object({ { "insert", std::move(object) } }));
-        m_lineOpen = true;
-    }
-    // Ends the current line with the block attributes in force.
-    void endLine(Json const& blockAttributes)
-    {
-        insert(QStringLiteral("\n"), blockAttributes);
-        m_lineOpen = false;
-    }
-    bool lineOpen() const { return m_lineOpen; }
-
-    void pushInline(char const* key, Json value)
-    {
-        m_inline.emplace_back(key, std::move(value));
-        refreshInlineAttributes();
-    }
-    void popInline()
-    {
-        if (!m_inline.empty())
-            m_inline.pop_back();
-        refreshInlineAttributes();
+        char const* type = cmark_node_get_type_string(node);
+        return type && std::strcmp(type, name) == 0;
     }
 
-    Json take() { return std::move(m_ops); }
-
-private:
-    Json const& inlineAttributes() const { return m_inlineAttributes; }
-    void refreshInlineAttributes()
+    QString literalOf(cmark_node* node)
     {
-        m_inlineAttributes = Json::object();
-        for (auto const& [key, value] : m_inline)
-            m_inlineAttributes[key] = value;
+        char const* literal = cmark_node_get_literal(node);
+        return literal ? QString::fromUtf8(literal) : QString();
     }
 
-    // Adjacent text inserts with the same attributes are one operation, as a composed
-    // delta has them.
-    void insert(QString const& text, Json const& attributes)
-    {
-        std::string const bytes = text.toStdString();
-        if (!m_ops.empty()) {
-            Json& last = m_ops.back();
-            auto const lastAttributes = last.find("attributes");
-            bool const sameAttributes
-                = lastAttributes == last.end() ? attributes.empty() : *lastAttributes == attributes;
-            Json& lastInsert = *last.find("insert");
-            if (lastInsert.is_string() && sameAttributes) {
-                lastInsert.get_ref<std::string&>() += bytes;
-                m_lineOpen = m_lineOpen || text != QStringLiteral("\n");
-                return;
+    class DeltaBuilder {
+    public:
+        void text(QString const& text)
+        {
+            if (!text.isEmpty())
+                insert(text, inlineAttributes());
+        }
+        void embed(Json object)
+        {
+            m_ops.push_back(Json::object({ { "insert", std::move(object) } }));
+            m_lineOpen = true;
+        }
+        // Ends the current line with the block attributes in force.
+        void endLine(Json const& blockAttributes)
+        {
+            insert(QStringLiteral("\n"), blockAttributes);
+            m_lineOpen = false;
+        }
+        bool lineOpen() const { return m_lineOpen; }
+
+        void pushInline(char const* key, Json value)
+        {
+            m_inline.emplace_back(key, std::move(value));
+            refreshInlineAttributes();
+        }
+        void popInline()
+        {
+            if (!m_inline.empty())
+                m_inline.pop_back();
+            refreshInlineAttributes();
+        }
+
+        Json take() { return std::move(m_ops); }
+
+    private:
+        Json const& inlineAttributes() const { return m_inlineAttributes; }
+        void refreshInlineAttributes()
+        {
+            m_inlineAttributes = Json::object();
+            for (auto const& [key, value] : m_inline)
+                m_inlineAttributes[key] = value;
+        }
+
+        // Adjacent text inserts with the same attributes are one operation, as a composed
+        // delta has them.
+        void insert(QString const& text, Json const& attributes)
+        {
+            std::string const bytes = text.toStdString();
+            if (!m_ops.empty()) {
+                Json& last = m_ops.back();
+                auto const lastAttributes = last.find("attributes");
+                bool const sameAttributes
+                    = lastAttributes == last.end() ? attributes.empty() : *lastAttributes == attributes;
+                Json& lastInsert = *last.find("insert");
+                if (lastInsert.is_string() && sameAttributes) {
+                    lastInsert.get_ref<std::string&>() += bytes;
+                    m_lineOpen = m_lineOpen || text != QStringLiteral("\n");
+                    return;
+                }
             }
+            Json op = Json::object({ { "insert", bytes } });
+            if (!attributes.empty())
+                op["attributes"] = attributes;
+            m_ops.push_back(std::move(op));
+            m_lineOpen = true;
         }
-        Json op = Json::object({ { "insert", bytes } });
-        if (!attributes.empty())
-            op["attributes"] = attributes;
-        m_ops.push_back(std::move(op));
-        m_lineOpen = true;
-    }
 
-    Json m_ops = Json::array();
-    std::vector<std::pair<std::string, Json>> m_inline;
-    Json m_inlineAttributes = Json::object();
-    bool m_lineOpen = false;
-};
+        Json m_ops = Json::array();
+        std::vector<std::pair<std::string, Json>> m_inline;
+        Json m_inlineAttributes = Json::object();
+        bool m_lineOpen = false;
+    };
 
-// The block context of the line being written: heading, list, quote or code.
-struct BlockState {
-    int heading = 0;
-    int quoteDepth = 0;
-    bool code = false;
-    std::vector<std::string> lists; // "bullet", "ordered", "checked", "unchecked" per open item
+    // The block context of the line being written: heading, list, quote or code.
+    struct BlockState {
+        int heading = 0;
+        int quoteDepth = 0;
+        bool code = false;
+        std::vector<std::string> lists; // "bullet", "ordered", "checked", "unchecked" per open item
 
-    Json attributes() const
+        Json attributes() const
+        {
+            Json attributes = Json::object();
+            if (heading > 0)
+                attributes["header"] = heading;
+            if (!lists.empty()) {
+                attributes["list"] = lists.back();
+                if (lists.size() > 1)
+                    attributes["indent"] = static_cast<int>(lists.size() - 1);
+            }
+            if (quoteDepth > 0)
+                attributes["blockquote"] = true;
+            if (code)
+                attributes["code-block"] = true;
+            return attributes;
+        }
+    };
+
+    void attachExtensions(cmark_parser* parser)
     {
-        Json attributes = Json::object();
-        if (heading > 0)
-            attributes["header"] = heading;
-        if (!lists.empty()) {
-            attributes["list"] = lists.back();
-            if (lists.size() > 1)
-                attributes["indent"] = static_cast<int>(lists.size() - 1);
-        }
-        if (quoteDepth > 0)
-            attributes["blockquote"] = true;
-        if (code)
-            attributes["code-block"] = true;
-        return attributes;
+        static std::once_flag registered;
+        std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+        for (char const* name : { "table", "strikethrough", "autolink", "tasklist" })
+            if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
+                cmark_parser_attach_syntax_extension(parser, extension);
     }
-};
-
-void attachExtensions(cmark_parser* parser)
-{
-    static std::once_flag registered;
-    std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
-    for (char const* name : { "table", "strikethrough", "autolink", "tasklist" })
-        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser, extension);
-}
 
 } // namespace
 

@@ -10,41 +10,41 @@ namespace tessarin::richtext {
 
 namespace {
 
-// White space as regular expressions of the editor's platform count it, Unicode spaces and
-// line breaks included.
-bool isBlank(char16_t c)
-{
-    switch (c) {
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u' ':
-    case u'\u00A0':
-    case u'\u1680':
-    case u'\u2028':
-    case u'\u2029':
-    case u'\u202F':
-    case u'\u205F':
-    case u'\u3000':
-    case u'\uFEFF':
-        return true;
-    default:
-        return c >= u'\u2000' && c <= u'\u200A';
+    // White space as regular expressions of the editor's platform count it, Unicode spaces and
+    // line breaks included.
+    bool isBlank(char16_t c)
+    {
+        switch (c) {
+        case u'\t':
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case u' ':
+        case u'\u00A0':
+        case u'\u1680':
+        case u'\u2028':
+        case u'\u2029':
+        case u'\u202F':
+        case u'\u205F':
+        case u'\u3000':
+        case u'\uFEFF':
+            return true;
+        default:
+            return c >= u'\u2000' && c <= u'\u200A';
+        }
     }
-}
 
-bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
+    bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 
-// The ASCII characters that can take part in a mark or end a run of blanks; every other
-// ASCII character only ends the blanks after a line start, which keeps the common case short.
-constexpr auto asciiOfInterest = [] {
-    std::array<bool, 128> table {};
-    for (char c : std::string_view("#-*+>`_~[]\t\n\v\f\r "))
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
+    // The ASCII characters that can take part in a mark or end a run of blanks; every other
+    // ASCII character only ends the blanks after a line start, which keeps the common case short.
+    constexpr auto asciiOfInterest = [] {
+        std::array<bool, 128> table {};
+        for (char c : std::string_view("#-*+>`_~[]\t\n\v\f\r "))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
 
 } // namespace
 

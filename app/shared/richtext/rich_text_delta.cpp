@@ -6,10 +6,10 @@ namespace tessarin::richtext {
 
 namespace {
 
-// Stored deltas are outside input (the backend, old local rows): bounded before decoding.
-constexpr values::JsonLimits storedDeltaLimits { .maxBytes = 64 * 1024 * 1024, .maxDepth = 64 };
+    // Stored deltas are outside input (the backend, old local rows): bounded before decoding.
+    constexpr values::JsonLimits storedDeltaLimits { .maxBytes = 64 * 1024 * 1024, .maxDepth = 64 };
 
-Json insertOf(QString const& text) { return Json::object({ { "insert", text.toStdString() } }); }
+    Json insertOf(QString const& text) { return Json::object({ { "insert", text.toStdString() } }); }
 
 } // namespace
 

@@ -17,14 +17,14 @@ namespace tessarin::probe {
 
 namespace {
 
-using richtext::RichTextDelta;
-using values::Json;
+    using richtext::RichTextDelta;
+    using values::Json;
 
-int printOps(Json const& ops)
-{
-    printLine(QString::fromUtf8(values::dumpJson(ops)));
-    return 0;
-}
+    int printOps(Json const& ops)
+    {
+        printLine(QString::fromUtf8(values::dumpJson(ops)));
+        return 0;
+    }
 
 } // namespace
 

@@ -14,8 +14,17 @@ std::vector<Family> const& families()
         { "model", "read TYPE [--record] [FILE|-]\nequal TYPE FILE1 FILE2\ntypes", &runModel },
         { "datetime", "[--lenient] TEXT...", &runDateTime },
         { "delta", "from-plain|from-markdown|to-plain|valid|looks-like-markdown|initial [FILE|-]", &runDelta },
-        { "harness", "[--cwd DIR] TOOL 'JSON'\n--session [--cwd DIR]\nvalidate --name NAME SCHEMA_FILE 'ARGS'\npairing [FILE|-]\nhashline view FILE [--path P] [--sel SEL]\nhashline tag FILE\nhashline parse PATCH_FILE\nhashline apply FILE PATCH_FILE", &runHarness },
-        { "agent", "--data-dir DIR skills [list]\n--data-dir DIR skills find ID\n--data-dir DIR skills render ID [ARGS...]\n--data-dir DIR skills overlays [TOOL...]\n--data-dir DIR skills allowed-tools\n--data-dir DIR skills enable|disable ID\n--data-dir DIR skills override ID [--title T] [--description D] [--body-file F]\n--data-dir DIR skills custom add FILE|-\n--data-dir DIR skills custom remove ID", &runAgent },
+        { "harness",
+            "[--cwd DIR] TOOL 'JSON'\n--session [--cwd DIR]\nvalidate --name NAME SCHEMA_FILE 'ARGS'\npairing "
+            "[FILE|-]\nhashline view FILE [--path P] [--sel SEL]\nhashline tag FILE\nhashline parse "
+            "PATCH_FILE\nhashline apply FILE PATCH_FILE",
+            &runHarness },
+        { "agent",
+            "--data-dir DIR skills [list]\n--data-dir DIR skills find ID\n--data-dir DIR skills render ID "
+            "[ARGS...]\n--data-dir DIR skills overlays [TOOL...]\n--data-dir DIR skills allowed-tools\n--data-dir DIR "
+            "skills enable|disable ID\n--data-dir DIR skills override ID [--title T] [--description D] [--body-file "
+            "F]\n--data-dir DIR skills custom add FILE|-\n--data-dir DIR skills custom remove ID",
+            &runAgent },
     };
     return list;
 }

@@ -17,16 +17,16 @@ namespace tessarin::probe {
 
 namespace {
 
-// Inputs are read whole; this bounds what one call may load.
-constexpr qint64 maxInput = qint64(1) << 30;
+    // Inputs are read whole; this bounds what one call may load.
+    constexpr qint64 maxInput = qint64(1) << 30;
 
-void printUsage()
-{
-    std::fputs("usage:\n", stderr);
-    for (auto const& family : families())
-        for (QString const& line : QString::fromLatin1(family.usage).split(QLatin1Char('\n')))
-            std::fprintf(stderr, "  tessarin-probe %s %s\n", family.name, line.toLocal8Bit().constData());
-}
+    void printUsage()
+    {
+        std::fputs("usage:\n", stderr);
+        for (auto const& family : families())
+            for (QString const& line : QString::fromLatin1(family.usage).split(QLatin1Char('\n')))
+                std::fprintf(stderr, "  tessarin-probe %s %s\n", family.name, line.toLocal8Bit().constData());
+    }
 
 } // namespace
 

@@ -1,12 +1,11 @@
 #pragma once
 // The memory budget of one read of JSON text: at most
 // `base::limits::kJsonReadBytesPerTextByte` bytes per byte of text, at least
-// `base::limits::kJsonReadBytesFloor`, and never more than its ceiling (`ceiling()`). Readers that build list elements, map members,
-// value-tree nodes, buffered content or boxed records take what they allocate from the
-// budget before they make it (a list by the storage it grows to, not by its element
-// count), so a read fails with "memory limit exceeded" instead of building far more than
-// its text. The bytes of strings are not counted: they come from the text, which bounds
-// them.
+// `base::limits::kJsonReadBytesFloor`, and never more than its ceiling (`ceiling()`). Readers that build list elements,
+// map members, value-tree nodes, buffered content or boxed records take what they allocate from the budget before they
+// make it (a list by the storage it grows to, not by its element count), so a read fails with "memory limit exceeded"
+// instead of building far more than its text. The bytes of strings are not counted: they come from the text, which
+// bounds them.
 
 #include <cstddef>
 #include <cstdint>

@@ -27,11 +27,9 @@ struct Hints {
     std::string_view number_name;
 };
 
-template <class T, class Enable = void>
-struct Codec;
+template <class T, class Enable = void> struct Codec;
 
-template <class T>
-constexpr std::string_view number_name()
+template <class T> constexpr std::string_view number_name()
 {
     if constexpr (std::is_same_v<T, float>)
         return "f32";
@@ -43,8 +41,7 @@ constexpr std::string_view number_name()
         return sizeof(T) == 1 ? "u8" : sizeof(T) == 2 ? "u16" : sizeof(T) == 4 ? "u32" : "u64";
 }
 
-template <>
-struct Codec<bool> {
+template <> struct Codec<bool> {
     static Result<void> read(Source& in, bool& out, Hints = {})
     {
         auto shape = TRY(in.peek());
@@ -54,12 +51,10 @@ struct Codec<bool> {
         out = v;
         return {};
     }
-    template <class Out>
-    static void write(Out& w, bool v) { w.boolean(v); }
+    template <class Out> static void write(Out& w, bool v) { w.boolean(v); }
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Result<void> read(Source& in, T& out, Hints hints = {})
     {
         std::string_view name = hints.number_name.empty() ? number_name<T>() : hints.number_name;
@@ -82,12 +77,12 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
                 out = T(n.i);
                 return {};
             }
-        case Number::Kind::Float: break;
+        case Number::Kind::Float:
+            break;
         }
         return std::unexpected(in.fail(text::invalid_type(n.describe(), name)));
     }
-    template <class Out>
-    static void write(Out& w, T v)
+    template <class Out> static void write(Out& w, T v)
     {
         if constexpr (std::is_signed_v<T>)
             w.i64(v);
@@ -99,8 +94,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 // Any JSON number is read into a float field as the nearest value of the field's type. A
 // number beyond the type's range is refused rather than turned into an infinity, which the
 // writers could only write as null and which would then not read back.
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Result<void> read(Source& in, T& out, Hints = {})
     {
         auto shape = TRY(in.peek());
@@ -108,8 +102,12 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             return std::unexpected(in.invalid_type(number_name<T>()));
         auto n = TRY(in.read_number());
         switch (n.kind) {
-        case Number::Kind::Unsigned: out = T(n.u); return {};
-        case Number::Kind::Signed: out = T(n.i); return {};
+        case Number::Kind::Unsigned:
+            out = T(n.u);
+            return {};
+        case Number::Kind::Signed:
+            out = T(n.i);
+            return {};
         case Number::Kind::Float: {
             T v = T(n.f);
             if constexpr (std::is_same_v<T, float>) {
@@ -124,8 +122,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         }
         return {};
     }
-    template <class Out>
-    static void write(Out& w, T v)
+    template <class Out> static void write(Out& w, T v)
     {
         if constexpr (std::is_same_v<T, float>)
             w.f32(v);
@@ -134,8 +131,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
-template <>
-struct Codec<std::string> {
+template <> struct Codec<std::string> {
     static Result<void> read(Source& in, std::string& out, Hints = {})
     {
         auto shape = TRY(in.peek());
@@ -145,62 +141,58 @@ struct Codec<std::string> {
         out = std::move(v);
         return {};
     }
-    template <class Out>
-    static void write(Out& w, std::string const& v) { w.string(v); }
+    template <class Out> static void write(Out& w, std::string const& v) { w.string(v); }
 };
 
 namespace detail {
 
-// The holders that read null as empty and anything else as their value, and write an empty
-// one as null: optional values, owning pointers and the model's boxes. They differ only in
-// whether the value lives apart (and so is charged to the read's memory budget) and in how
-// it is put in.
-template <class Holder, class T, bool HeldApart>
-struct NullableCodec {
-    static Result<void> read(Source& in, Holder& out, Hints hints = {})
-    {
-        auto shape = TRY(in.peek());
-        if (shape == Shape::Null) {
-            TRY(in.read_null());
-            out.reset();
+    // The holders that read null as empty and anything else as their value, and write an empty
+    // one as null: optional values, owning pointers and the model's boxes. They differ only in
+    // whether the value lives apart (and so is charged to the read's memory budget) and in how
+    // it is put in.
+    template <class Holder, class T, bool HeldApart> struct NullableCodec {
+        static Result<void> read(Source& in, Holder& out, Hints hints = {})
+        {
+            auto shape = TRY(in.peek());
+            if (shape == Shape::Null) {
+                TRY(in.read_null());
+                out.reset();
+                return {};
+            }
+            if constexpr (HeldApart)
+                TRY(in.charge(sizeof(T)));
+            if constexpr (std::is_same_v<Holder, std::unique_ptr<T>>) {
+                auto value = std::make_unique<T>();
+                TRY(Codec<T>::read(in, *value, hints));
+                out = std::move(value);
+            } else {
+                T value {};
+                TRY(Codec<T>::read(in, value, hints));
+                out = std::move(value);
+            }
             return {};
         }
-        if constexpr (HeldApart)
-            TRY(in.charge(sizeof(T)));
-        if constexpr (std::is_same_v<Holder, std::unique_ptr<T>>) {
-            auto value = std::make_unique<T>();
-            TRY(Codec<T>::read(in, *value, hints));
-            out = std::move(value);
-        } else {
-            T value {};
-            TRY(Codec<T>::read(in, value, hints));
-            out = std::move(value);
+        template <class Out> static void write(Out& w, Holder const& v)
+        {
+            if (v)
+                Codec<T>::write(w, *v);
+            else
+                w.null();
         }
-        return {};
-    }
-    template <class Out>
-    static void write(Out& w, Holder const& v)
-    {
-        if (v)
-            Codec<T>::write(w, *v);
-        else
-            w.null();
-    }
-};
+    };
 
 }
 
 // Null reads as absent; an absent value is written as null where the record writes it.
-template <class T>
-struct Codec<std::optional<T>> : detail::NullableCodec<std::optional<T>, T, false> { };
+template <class T> struct Codec<std::optional<T>> : detail::NullableCodec<std::optional<T>, T, false> {
+};
 
 // An owning pointer is an optional value held apart, as records that nest through
 // themselves need.
-template <class T>
-struct Codec<std::unique_ptr<T>> : detail::NullableCodec<std::unique_ptr<T>, T, true> { };
+template <class T> struct Codec<std::unique_ptr<T>> : detail::NullableCodec<std::unique_ptr<T>, T, true> {
+};
 
-template <class T>
-struct Codec<std::vector<T>> {
+template <class T> struct Codec<std::vector<T>> {
     static Result<void> read(Source& in, std::vector<T>& out, Hints hints = {})
     {
         auto shape = TRY(in.peek());
@@ -221,8 +213,7 @@ struct Codec<std::vector<T>> {
         out = std::move(items);
         return {};
     }
-    template <class Out>
-    static void write(Out& w, std::vector<T> const& v)
+    template <class Out> static void write(Out& w, std::vector<T> const& v)
     {
         w.begin_array();
         for (auto const& item : v)

@@ -17,7 +17,9 @@ Content Content::of_string(std::string s)
 Content Content::of_number(Number n)
 {
     Content c;
-    c.kind = n.kind == Number::Kind::Unsigned ? Kind::Unsigned : n.kind == Number::Kind::Signed ? Kind::Signed : Kind::Float;
+    c.kind = n.kind == Number::Kind::Unsigned ? Kind::Unsigned
+        : n.kind == Number::Kind::Signed      ? Kind::Signed
+                                              : Kind::Float;
     c.number = n;
     return c;
 }
@@ -25,14 +27,20 @@ Content Content::of_number(Number n)
 std::string Content::describe() const
 {
     switch (kind) {
-    case Kind::Null: return found::null();
-    case Kind::Bool: return found::boolean(b);
+    case Kind::Null:
+        return found::null();
+    case Kind::Bool:
+        return found::boolean(b);
     case Kind::Unsigned:
     case Kind::Signed:
-    case Kind::Float: return number.describe();
-    case Kind::String: return found::string(s);
-    case Kind::Seq: return found::sequence();
-    case Kind::Map: return found::map();
+    case Kind::Float:
+        return number.describe();
+    case Kind::String:
+        return found::string(s);
+    case Kind::Seq:
+        return found::sequence();
+    case Kind::Map:
+        return found::map();
     }
     return {};
 }
@@ -42,7 +50,8 @@ Result<Content> read_content(TextReader& reader)
     int c = reader.peek();
     Content out;
     switch (c) {
-    case -1: return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
+    case -1:
+        return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
     case 'n':
         TRY(reader.parse_literal("null"));
         return out;
@@ -120,13 +129,16 @@ Content content_from_tree(nlohmann::json const& tree)
         out.kind = Content::Kind::Bool;
         out.b = tree.get<bool>();
         break;
-    case T::number_unsigned: return Content::of_number(Number::of_unsigned(tree.get<uint64_t>()));
+    case T::number_unsigned:
+        return Content::of_number(Number::of_unsigned(tree.get<uint64_t>()));
     case T::number_integer: {
         int64_t v = tree.get<int64_t>();
         return Content::of_number(v >= 0 ? Number::of_unsigned(uint64_t(v)) : Number::of_signed(v));
     }
-    case T::number_float: return Content::of_number(Number::of_float(tree.get<double>()));
-    case T::string: return Content::of_string(tree.get<std::string>());
+    case T::number_float:
+        return Content::of_number(Number::of_float(tree.get<double>()));
+    case T::string:
+        return Content::of_string(tree.get<std::string>());
     case T::array:
         out.kind = Content::Kind::Seq;
         for (auto const& item : tree)
@@ -137,7 +149,8 @@ Content content_from_tree(nlohmann::json const& tree)
         for (auto const& [key, value] : tree.items())
             out.map.push_back({ Content::of_string(key), content_from_tree(value) });
         break;
-    default: break;
+    default:
+        break;
     }
     return out;
 }
@@ -160,12 +173,24 @@ void write_content(Writer& out, Content const& c)
 {
     using K = Content::Kind;
     switch (c.kind) {
-    case K::Null: out.null(); break;
-    case K::Bool: out.boolean(c.b); break;
-    case K::Unsigned: out.u64(c.number.u); break;
-    case K::Signed: out.i64(c.number.i); break;
-    case K::Float: out.f64(c.number.f); break;
-    case K::String: out.string(c.s); break;
+    case K::Null:
+        out.null();
+        break;
+    case K::Bool:
+        out.boolean(c.b);
+        break;
+    case K::Unsigned:
+        out.u64(c.number.u);
+        break;
+    case K::Signed:
+        out.i64(c.number.i);
+        break;
+    case K::Float:
+        out.f64(c.number.f);
+        break;
+    case K::String:
+        out.string(c.s);
+        break;
     case K::Seq:
         out.begin_array();
         for (auto const& item : c.seq)

@@ -8,14 +8,20 @@ Result<Shape> ContentSource::peek()
 {
     using K = Content::Kind;
     switch (m_next->kind) {
-    case K::Null: return Shape::Null;
-    case K::Bool: return Shape::Bool;
+    case K::Null:
+        return Shape::Null;
+    case K::Bool:
+        return Shape::Bool;
     case K::Unsigned:
     case K::Signed:
-    case K::Float: return Shape::Number;
-    case K::String: return Shape::String;
-    case K::Seq: return Shape::Array;
-    case K::Map: return Shape::Object;
+    case K::Float:
+        return Shape::Number;
+    case K::String:
+        return Shape::String;
+    case K::Seq:
+        return Shape::Array;
+    case K::Map:
+        return Shape::Object;
     }
     return Shape::Null;
 }
@@ -51,7 +57,8 @@ Result<void> ContentSource::end_array(size_t taken)
     m_frames.pop_back();
     size_t total = f.node->seq.size();
     if (f.index < total) {
-        auto expected = taken == 1 ? std::string("1 element in sequence") : std::to_string(taken) + " elements in sequence";
+        auto expected
+            = taken == 1 ? std::string("1 element in sequence") : std::to_string(taken) + " elements in sequence";
         return std::unexpected(error(text::invalid_length(total, expected)));
     }
     return {};

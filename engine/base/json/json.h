@@ -77,21 +77,12 @@
 
 namespace vellomar::json {
 
-template <class T>
-Result<void> read(Source& in, T& out)
-{
-    return Codec<T>::read(in, out);
-}
+template <class T> Result<void> read(Source& in, T& out) { return Codec<T>::read(in, out); }
 
-template <class T, class Out>
-void write(Out& out, T const& value)
-{
-    Codec<T>::write(out, value);
-}
+template <class T, class Out> void write(Out& out, T const& value) { Codec<T>::write(out, value); }
 
 // One complete JSON text; only white space may follow the value.
-template <class T>
-Result<T> from_text(std::string_view text, ReadLimits const& limits = {})
+template <class T> Result<T> from_text(std::string_view text, ReadLimits const& limits = {})
 {
     TextReader reader(text);
     TextSource in(reader);
@@ -103,8 +94,7 @@ Result<T> from_text(std::string_view text, ReadLimits const& limits = {})
     return value;
 }
 
-template <class T>
-Result<T> from_tree(Tree const& tree)
+template <class T> Result<T> from_tree(Tree const& tree)
 {
     TreeSource in(tree);
     T value {};
@@ -112,8 +102,7 @@ Result<T> from_tree(Tree const& tree)
     return value;
 }
 
-template <class T>
-Result<T> from_content(Content const& content)
+template <class T> Result<T> from_content(Content const& content)
 {
     ContentSource in(content);
     T value {};
@@ -121,8 +110,7 @@ Result<T> from_content(Content const& content)
     return value;
 }
 
-template <class T>
-std::string to_compact(T const& value)
+template <class T> std::string to_compact(T const& value)
 {
     std::string out;
     StringSink sink(out);
@@ -131,8 +119,7 @@ std::string to_compact(T const& value)
     return out;
 }
 
-template <class T>
-std::string to_pretty(T const& value)
+template <class T> std::string to_pretty(T const& value)
 {
     std::string out;
     StringSink sink(out);
@@ -142,8 +129,7 @@ std::string to_pretty(T const& value)
 }
 
 // The byte length of the compact text, without building it.
-template <class T>
-uint64_t count(T const& value)
+template <class T> uint64_t count(T const& value)
 {
     Count sink;
     Writer w(sink);
@@ -151,8 +137,7 @@ uint64_t count(T const& value)
     return sink.total();
 }
 
-template <class T>
-Tree to_tree(T const& value)
+template <class T> Tree to_tree(T const& value)
 {
     TreeWriter w;
     Codec<T>::write(w, value);

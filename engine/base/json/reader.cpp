@@ -15,9 +15,12 @@ namespace vellomar::json {
 std::string Number::describe() const
 {
     switch (kind) {
-    case Kind::Unsigned: return found::unsigned_integer(u);
-    case Kind::Signed: return found::signed_integer(i);
-    case Kind::Float: return found::floating(f);
+    case Kind::Unsigned:
+        return found::unsigned_integer(u);
+    case Kind::Signed:
+        return found::signed_integer(i);
+    case Kind::Float:
+        return found::floating(f);
     }
     return {};
 }
@@ -41,37 +44,36 @@ int TextReader::peek()
 
 namespace {
 
-Location location_of(std::string_view text, size_t index)
-{
-    auto head = text.substr(0, index);
-    Location at;
-    at.line = 1 + std::count(head.begin(), head.end(), '\n');
-    auto nl = head.rfind('\n');
-    at.column = nl == std::string_view::npos ? index : index - nl - 1;
-    return at;
-}
-
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-void append_utf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+    Location location_of(std::string_view text, size_t index)
+    {
+        auto head = text.substr(0, index);
+        Location at;
+        at.line = 1 + std::count(head.begin(), head.end(), '\n');
+        auto nl = head.rfind('\n');
+        at.column = nl == std::string_view::npos ? index : index - nl - 1;
+        return at;
     }
-}
 
+    bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+    void append_utf8(std::string& out, uint32_t cp)
+    {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
 
 }
 
@@ -242,14 +244,30 @@ Result<std::string> TextReader::parse_string()
             return std::unexpected(error_here("EOF while parsing a string"));
         char e = m_text[m_index++];
         switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '/':
+            out += '/';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'u': {
             auto hex4 = [&]() -> Result<uint32_t> {
                 uint32_t v = 0;
@@ -391,11 +409,16 @@ Result<void> TextReader::skip_value()
 {
     int c = peek();
     switch (c) {
-    case -1: return std::unexpected(error_at_peek("EOF while parsing a value"));
-    case 'n': return parse_literal("null");
-    case 't': return parse_literal("true");
-    case 'f': return parse_literal("false");
-    case '"': return skip_string();
+    case -1:
+        return std::unexpected(error_at_peek("EOF while parsing a value"));
+    case 'n':
+        return parse_literal("null");
+    case 't':
+        return parse_literal("true");
+    case 'f':
+        return parse_literal("false");
+    case '"':
+        return skip_string();
     case '[': {
         TRY(enter());
         eat();

@@ -14,8 +14,8 @@ Result<void> TextSource::value_start()
     return m_reader.parse_colon();
 }
 
-#define TRY_START()                        \
-    if (auto started = value_start(); !started) \
+#define TRY_START()                                                                                                    \
+    if (auto started = value_start(); !started)                                                                        \
     return std::unexpected(started.error())
 
 Result<Shape> TextSource::peek()
@@ -23,13 +23,19 @@ Result<Shape> TextSource::peek()
     TRY_START();
     int c = m_reader.peek();
     switch (c) {
-    case 'n': return Shape::Null;
+    case 'n':
+        return Shape::Null;
     case 't':
-    case 'f': return Shape::Bool;
-    case '"': return Shape::String;
-    case '[': return Shape::Array;
-    case '{': return Shape::Object;
-    case -1: return std::unexpected(m_reader.error_at_peek("EOF while parsing a value"));
+    case 'f':
+        return Shape::Bool;
+    case '"':
+        return Shape::String;
+    case '[':
+        return Shape::Array;
+    case '{':
+        return Shape::Object;
+    case -1:
+        return std::unexpected(m_reader.error_at_peek("EOF while parsing a value"));
     default:
         if (c == '-' || (c >= '0' && c <= '9'))
             return Shape::Number;
@@ -73,7 +79,8 @@ Error TextSource::invalid_type(std::string_view expected)
     int c = m_reader.peek();
     std::string what;
     switch (c) {
-    case -1: return m_reader.error_at_peek("EOF while parsing a value");
+    case -1:
+        return m_reader.error_at_peek("EOF while parsing a value");
     case 'n':
     case 't':
     case 'f': {
@@ -90,8 +97,10 @@ Error TextSource::invalid_type(std::string_view expected)
         what = found::string(*s);
         break;
     }
-    case '[': return m_reader.error_at_peek(text::invalid_type(found::sequence(), expected));
-    case '{': return m_reader.error_at_peek(text::invalid_type(found::map(), expected));
+    case '[':
+        return m_reader.error_at_peek(text::invalid_type(found::sequence(), expected));
+    case '{':
+        return m_reader.error_at_peek(text::invalid_type(found::map(), expected));
     default:
         if (c == '-' || (c >= '0' && c <= '9')) {
             auto n = m_reader.parse_number();

@@ -17,7 +17,8 @@ Result<Tree> read_tree(TextReader& reader)
 {
     int c = reader.peek();
     switch (c) {
-    case -1: return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
+    case -1:
+        return std::unexpected(reader.error_at_peek("EOF while parsing a value"));
     case 'n':
         TRY(reader.parse_literal("null"));
         return Tree();
@@ -73,9 +74,12 @@ Result<Tree> read_tree(TextReader& reader)
         if (c == '-' || (c >= '0' && c <= '9')) {
             auto n = TRY(reader.parse_number());
             switch (n.kind) {
-            case Number::Kind::Unsigned: return Tree(n.u);
-            case Number::Kind::Signed: return Tree(n.i);
-            case Number::Kind::Float: return Tree(n.f);
+            case Number::Kind::Unsigned:
+                return Tree(n.u);
+            case Number::Kind::Signed:
+                return Tree(n.i);
+            case Number::Kind::Float:
+                return Tree(n.f);
             }
         }
         return std::unexpected(reader.error_at_peek("expected value"));
@@ -97,13 +101,27 @@ void write_tree(Writer& out, Tree const& tree)
     using T = Tree::value_t;
     switch (tree.type()) {
     case T::null:
-    case T::discarded: out.null(); break;
-    case T::boolean: out.boolean(tree.get<bool>()); break;
-    case T::number_unsigned: out.u64(tree.get<uint64_t>()); break;
-    case T::number_integer: out.i64(tree.get<int64_t>()); break;
-    case T::number_float: out.f64(tree.get<double>()); break;
-    case T::string: out.string(tree.get_ref<std::string const&>()); break;
-    case T::binary: out.null(); break;
+    case T::discarded:
+        out.null();
+        break;
+    case T::boolean:
+        out.boolean(tree.get<bool>());
+        break;
+    case T::number_unsigned:
+        out.u64(tree.get<uint64_t>());
+        break;
+    case T::number_integer:
+        out.i64(tree.get<int64_t>());
+        break;
+    case T::number_float:
+        out.f64(tree.get<double>());
+        break;
+    case T::string:
+        out.string(tree.get_ref<std::string const&>());
+        break;
+    case T::binary:
+        out.null();
+        break;
     case T::array:
         out.begin_array();
         for (auto const& item : tree)
@@ -121,15 +139,9 @@ void write_tree(Writer& out, Tree const& tree)
     }
 }
 
-void TreeWriter::f32(float v)
-{
-    put(std::isfinite(v) ? Tree(double(v)) : Tree());
-}
+void TreeWriter::f32(float v) { put(std::isfinite(v) ? Tree(double(v)) : Tree()); }
 
-void TreeWriter::f64(double v)
-{
-    put(std::isfinite(v) ? Tree(v) : Tree());
-}
+void TreeWriter::f64(double v) { put(std::isfinite(v) ? Tree(v) : Tree()); }
 
 Tree* TreeWriter::put(Tree value)
 {

@@ -4,23 +4,30 @@ namespace vellomar::json {
 
 namespace {
 
-std::string describe(Tree const& t)
-{
-    using T = Tree::value_t;
-    switch (t.type()) {
-    case T::boolean: return found::boolean(t.get<bool>());
-    case T::number_unsigned: return found::unsigned_integer(t.get<uint64_t>());
-    case T::number_integer: {
-        int64_t v = t.get<int64_t>();
-        return v >= 0 ? found::unsigned_integer(uint64_t(v)) : found::signed_integer(v);
+    std::string describe(Tree const& t)
+    {
+        using T = Tree::value_t;
+        switch (t.type()) {
+        case T::boolean:
+            return found::boolean(t.get<bool>());
+        case T::number_unsigned:
+            return found::unsigned_integer(t.get<uint64_t>());
+        case T::number_integer: {
+            int64_t v = t.get<int64_t>();
+            return v >= 0 ? found::unsigned_integer(uint64_t(v)) : found::signed_integer(v);
+        }
+        case T::number_float:
+            return found::floating(t.get<double>());
+        case T::string:
+            return found::string(t.get_ref<std::string const&>());
+        case T::array:
+            return found::sequence();
+        case T::object:
+            return found::map();
+        default:
+            return found::null();
+        }
     }
-    case T::number_float: return found::floating(t.get<double>());
-    case T::string: return found::string(t.get_ref<std::string const&>());
-    case T::array: return found::sequence();
-    case T::object: return found::map();
-    default: return found::null();
-    }
-}
 
 }
 
@@ -28,14 +35,20 @@ Result<Shape> TreeSource::peek()
 {
     using T = Tree::value_t;
     switch (m_next->type()) {
-    case T::boolean: return Shape::Bool;
+    case T::boolean:
+        return Shape::Bool;
     case T::number_unsigned:
     case T::number_integer:
-    case T::number_float: return Shape::Number;
-    case T::string: return Shape::String;
-    case T::array: return Shape::Array;
-    case T::object: return Shape::Object;
-    default: return Shape::Null;
+    case T::number_float:
+        return Shape::Number;
+    case T::string:
+        return Shape::String;
+    case T::array:
+        return Shape::Array;
+    case T::object:
+        return Shape::Object;
+    default:
+        return Shape::Null;
     }
 }
 

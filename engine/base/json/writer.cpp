@@ -36,13 +36,27 @@ void write_escaped(Sink& sink, std::string_view v)
             sink.append(v.substr(start, i - start));
         start = i + 1;
         switch (c) {
-        case '"': sink.append("\\\""); break;
-        case '\\': sink.append("\\\\"); break;
-        case '\b': sink.append("\\b"); break;
-        case '\f': sink.append("\\f"); break;
-        case '\n': sink.append("\\n"); break;
-        case '\r': sink.append("\\r"); break;
-        case '\t': sink.append("\\t"); break;
+        case '"':
+            sink.append("\\\"");
+            break;
+        case '\\':
+            sink.append("\\\\");
+            break;
+        case '\b':
+            sink.append("\\b");
+            break;
+        case '\f':
+            sink.append("\\f");
+            break;
+        case '\n':
+            sink.append("\\n");
+            break;
+        case '\r':
+            sink.append("\\r");
+            break;
+        case '\t':
+            sink.append("\\t");
+            break;
         default: {
             char esc[6] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 15] };
             sink.append(std::string_view(esc, 6));

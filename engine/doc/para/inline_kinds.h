@@ -35,25 +35,20 @@ enum class ShapeKind : uint8_t {
     CurvedConnector
 };
 
-template <>
-struct EnumNames<NoteKind> {
+template <> struct EnumNames<NoteKind> {
     static constexpr std::array<std::string_view, 2> names { "footnote", "endnote" };
 };
-template <>
-struct EnumNames<PTabAlign> {
+template <> struct EnumNames<PTabAlign> {
     static constexpr std::array<std::string_view, 3> names { "left", "center", "right" };
 };
-template <>
-struct EnumNames<PTabBase> {
+template <> struct EnumNames<PTabBase> {
     static constexpr std::array<std::string_view, 2> names { "margin", "indent" };
 };
-template <>
-struct EnumNames<RubyAlign> {
+template <> struct EnumNames<RubyAlign> {
     static constexpr std::array<std::string_view, 6> names { "center", "distributeLetter", "distributeSpace", "left",
         "right", "rightVertical" };
 };
-template <>
-struct EnumNames<ShapeKind> {
+template <> struct EnumNames<ShapeKind> {
     static constexpr std::array<std::string_view, 19> names { "rectangle", "roundedRectangle", "ellipse", "flowchartOr",
         "triangle", "rightTriangle", "diamond", "line", "arrow", "arrowLeft", "arrowUp", "arrowDown", "star", "heart",
         "textBox", "freeform", "straightConnector", "elbowConnector", "curvedConnector" };

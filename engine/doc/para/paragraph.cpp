@@ -9,47 +9,47 @@ namespace vellomar::doc {
 
 namespace {
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+    bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
-std::string without_placeholders(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (text.substr(i, 3) == kObjectPlaceholder) {
-            i += 3;
-            continue;
+    std::string without_placeholders(std::string_view text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (size_t i = 0; i < text.size();) {
+            if (text.substr(i, 3) == kObjectPlaceholder) {
+                i += 3;
+                continue;
+            }
+            out.push_back(text[i++]);
         }
-        out.push_back(text[i++]);
+        return out;
     }
-    return out;
-}
 
-uint64_t saturating_add(uint64_t a, uint64_t b)
-{
-    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
-}
+    uint64_t saturating_add(uint64_t a, uint64_t b)
+    {
+        return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+    }
 
-// The one rule for a run boundary that falls inside a character: it moves to the end of
-// that character, so the character keeps the formatting of the run that holds its first
-// byte. Offsets at or past the end of the text are left as they are.
-uint64_t snap_to_char_end(std::string_view text, uint64_t at)
-{
-    while (at < text.size() && is_continuation(text[at]))
-        ++at;
-    return at;
-}
+    // The one rule for a run boundary that falls inside a character: it moves to the end of
+    // that character, so the character keeps the formatting of the run that holds its first
+    // byte. Offsets at or past the end of the text are left as they are.
+    uint64_t snap_to_char_end(std::string_view text, uint64_t at)
+    {
+        while (at < text.size() && is_continuation(text[at]))
+            ++at;
+        return at;
+    }
 
-// Where a paragraph's mark comes from for the new paragraph of a split: without the link,
-// and without the "Hyperlink" style that travels with links, so Enter at the end of a
-// link does not continue it.
-CharProps without_link(CharProps props)
-{
-    props.link.reset();
-    if (props.style && *props.style == "Hyperlink")
-        props.style.reset();
-    return props;
-}
+    // Where a paragraph's mark comes from for the new paragraph of a split: without the link,
+    // and without the "Hyperlink" style that travels with links, so Enter at the end of a
+    // link does not continue it.
+    CharProps without_link(CharProps props)
+    {
+        props.link.reset();
+        if (props.style && *props.style == "Hyperlink")
+            props.style.reset();
+        return props;
+    }
 
 }
 
@@ -261,8 +261,8 @@ std::expected<Paragraph, DocError> Paragraph::split_off(uint64_t at)
     second.text = text.substr(at);
     text.erase(at);
     if (objects.size() >= h) {
-        second.objects.assign(std::make_move_iterator(objects.begin() + std::ptrdiff_t(h)),
-            std::make_move_iterator(objects.end()));
+        second.objects.assign(
+            std::make_move_iterator(objects.begin() + std::ptrdiff_t(h)), std::make_move_iterator(objects.end()));
         objects.erase(objects.begin() + std::ptrdiff_t(h), objects.end());
     }
     std::vector<Run> staying;
@@ -338,7 +338,7 @@ void Paragraph::normalize()
     std::vector<Run> kept;
     kept.reserve(runs.size());
     uint64_t written = 0; // where the run ends as its lengths say
-    uint64_t p = 0;       // where the kept runs end
+    uint64_t p = 0; // where the kept runs end
     for (auto& run : runs) {
         written = saturating_add(written, run.len);
         uint64_t const end = std::min<uint64_t>(snap_to_char_end(text, written), text.size());
@@ -381,7 +381,10 @@ InlineObject const* Paragraph::object_at(uint64_t at) const
     return index < objects.size() ? &objects[index] : nullptr;
 }
 
-InlineObject* Paragraph::object_at_mut(uint64_t at) { return const_cast<InlineObject*>(std::as_const(*this).object_at(at)); }
+InlineObject* Paragraph::object_at_mut(uint64_t at)
+{
+    return const_cast<InlineObject*>(std::as_const(*this).object_at(at));
+}
 
 std::vector<uint64_t> Paragraph::object_offsets() const
 {

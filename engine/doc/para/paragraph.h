@@ -86,8 +86,8 @@ public:
     // Equality ignores the edit stamp.
     friend bool operator==(Paragraph const& a, Paragraph const& b)
     {
-        return a.text == b.text && a.runs == b.runs && a.props == b.props && a.mark == b.mark
-            && a.objects == b.objects && a.section == b.section;
+        return a.text == b.text && a.runs == b.runs && a.props == b.props && a.mark == b.mark && a.objects == b.objects
+            && a.section == b.section;
     }
 
 private:

@@ -8,16 +8,15 @@ namespace vellomar::json {
 
 namespace {
 
-template <class T>
-Result<void> read_kept_object(Source& in, T& out, std::string_view expected)
-{
-    auto shape = TRY(in.peek());
-    if (shape != Shape::Object)
-        return std::unexpected(in.invalid_type(expected));
-    auto v = TRY(doc::read_any(in));
-    out.value = std::move(v);
-    return {};
-}
+    template <class T> Result<void> read_kept_object(Source& in, T& out, std::string_view expected)
+    {
+        auto shape = TRY(in.peek());
+        if (shape != Shape::Object)
+            return std::unexpected(in.invalid_type(expected));
+        auto v = TRY(doc::read_any(in));
+        out.value = std::move(v);
+        return {};
+    }
 
 }
 

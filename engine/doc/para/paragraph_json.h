@@ -25,8 +25,8 @@ constexpr auto const& json_enum(PTabBase const*) { return ptab_base_json; }
 constexpr auto const& json_enum(RubyAlign const*) { return ruby_align_json; }
 constexpr auto const& json_enum(ShapeKind const*) { return shape_kind_json; }
 
-inline constexpr auto run_json = json::record<Run>("Run", json::field("len", &Run::len),
-    json::field("props", &Run::props, json::omit_default, json::defaulted));
+inline constexpr auto run_json = json::record<Run>(
+    "Run", json::field("len", &Run::len), json::field("props", &Run::props, json::omit_default, json::defaulted));
 constexpr auto const& json_record(Run const*) { return run_json; }
 
 inline constexpr auto paragraph_json = json::record<Paragraph>("Paragraph", json::field("text", &Paragraph::text),
@@ -40,21 +40,17 @@ inline constexpr auto paragraph_json = json::record<Paragraph>("Paragraph", json
 namespace vellomar::json {
 
 // Inline objects are kept as the JSON objects they were read from.
-template <>
-struct Codec<doc::InlineObject> {
+template <> struct Codec<doc::InlineObject> {
     static Result<void> read(Source& in, doc::InlineObject& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::InlineObject const& v) { doc::write_any(w, v.value); }
+    template <class Out> static void write(Out& w, doc::InlineObject const& v) { doc::write_any(w, v.value); }
 };
 
 // The record form, and one check the form itself cannot make: every placeholder in the
 // text needs its object and every object its placeholder, or later edits would pair
 // objects with the wrong places.
-template <>
-struct Codec<doc::Paragraph> {
+template <> struct Codec<doc::Paragraph> {
     static Result<void> read(Source& in, doc::Paragraph& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::Paragraph const& v)
+    template <class Out> static void write(Out& w, doc::Paragraph const& v)
     {
         w.begin_object();
         detail::write_fields(w, doc::paragraph_json, v);

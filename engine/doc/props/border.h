@@ -32,8 +32,7 @@ enum class BorderStyle : uint8_t {
     ThinThickThinLargeGap
 };
 
-template <>
-struct EnumNames<BorderStyle> {
+template <> struct EnumNames<BorderStyle> {
     static constexpr std::array<std::string_view, 18> names { "none", "single", "double", "dotted", "dashed", "thick",
         "triple", "dotDash", "wave", "thinThickSmallGap", "thickThinSmallGap", "thinThickThinSmallGap",
         "thinThickMediumGap", "thickThinMediumGap", "thinThickThinMediumGap", "thinThickLargeGap", "thickThinLargeGap",

@@ -8,14 +8,13 @@ namespace vellomar::doc {
 
 namespace {
 
-template <class M>
-constexpr bool is_member(auto const& field, M CharProps::*member)
-{
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field.member)>, M CharProps::*>)
-        return field.member == member;
-    else
-        return false;
-}
+    template <class M> constexpr bool is_member(auto const& field, M CharProps::*member)
+    {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field.member)>, M CharProps::*>)
+            return field.member == member;
+        else
+            return false;
+    }
 
 }
 

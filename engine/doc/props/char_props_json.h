@@ -48,21 +48,16 @@ constexpr auto const& json_record(TextEffects const*) { return text_effects_json
 template <class T>
 inline constexpr auto prop_change_json = json::record<PropChange<T>>(
     "PropChange", json::field("rev", &PropChange<T>::rev), json::field("old", &PropChange<T>::old));
-template <class T>
-constexpr auto const& json_record(PropChange<T> const*)
-{
-    return prop_change_json<T>;
-}
+template <class T> constexpr auto const& json_record(PropChange<T> const*) { return prop_change_json<T>; }
 
-inline constexpr auto num_change_json = json::record<NumChange>("NumChange", json::defaults,
-    json::field("rev", &NumChange::rev), json::field("original", &NumChange::original));
+inline constexpr auto num_change_json = json::record<NumChange>(
+    "NumChange", json::defaults, json::field("rev", &NumChange::rev), json::field("original", &NumChange::original));
 constexpr auto const& json_record(NumChange const*) { return num_change_json; }
 
-template <class Tuple, size_t... I>
-constexpr auto make_char_props_json(Tuple const& fields, std::index_sequence<I...>)
+template <class Tuple, size_t... I> constexpr auto make_char_props_json(Tuple const& fields, std::index_sequence<I...>)
 {
-    return json::record<CharProps>(
-        "CharProps", json::defaults, json::field(std::get<I>(fields).key, std::get<I>(fields).member, json::omit_absent)...);
+    return json::record<CharProps>("CharProps", json::defaults,
+        json::field(std::get<I>(fields).key, std::get<I>(fields).member, json::omit_absent)...);
 }
 
 inline constexpr auto char_props_json = make_char_props_json(
@@ -115,8 +110,7 @@ namespace vellomar::json {
 
 // CharProps and ParaProps share one codec shape: their field table plus the nesting guard
 // of their formatting-change field.
-template <class R, auto const& Table, auto ChangeMember>
-struct ChangeNestingCodec {
+template <class R, auto const& Table, auto ChangeMember> struct ChangeNestingCodec {
     static Result<void> read(Source& in, R& out, Hints = {})
     {
         doc::ReadChangeDepth depth(in);
@@ -124,8 +118,7 @@ struct ChangeNestingCodec {
             return std::unexpected(in.fail("recursion limit exceeded"));
         return detail::read_record(in, Table, out);
     }
-    template <class Out>
-    static void write(Out& w, R const& v)
+    template <class Out> static void write(Out& w, R const& v)
     {
         doc::WriteChangeDepth depth;
         if (doc::WriteChangeDepth::at_limit() && v.*ChangeMember) {
@@ -136,8 +129,7 @@ struct ChangeNestingCodec {
         }
         write_plain(w, v);
     }
-    template <class Out>
-    static void write_plain(Out& w, R const& v)
+    template <class Out> static void write_plain(Out& w, R const& v)
     {
         w.begin_object();
         detail::write_fields(w, Table, v);
@@ -146,6 +138,7 @@ struct ChangeNestingCodec {
 };
 
 template <>
-struct Codec<doc::CharProps> : ChangeNestingCodec<doc::CharProps, doc::char_props_json, &doc::CharProps::fmt_change> { };
+struct Codec<doc::CharProps> : ChangeNestingCodec<doc::CharProps, doc::char_props_json, &doc::CharProps::fmt_change> {
+};
 
 }

@@ -12,7 +12,19 @@
 
 namespace vellomar::doc {
 
-enum class Underline : uint8_t { None, Single, Words, Double, Thick, Dotted, Dash, DotDash, DotDotDash, Wave, DoubleWave };
+enum class Underline : uint8_t {
+    None,
+    Single,
+    Words,
+    Double,
+    Thick,
+    Dotted,
+    Dash,
+    DotDash,
+    DotDotDash,
+    Wave,
+    DoubleWave
+};
 enum class Highlight : uint8_t {
     None,
     Yellow,
@@ -36,27 +48,22 @@ enum class VertAlign : uint8_t { Baseline, Superscript, Subscript };
 enum class EmphasisMark : uint8_t { None, Dot, Comma, Circle, UnderDot };
 enum class CombineBrackets : uint8_t { None, Round, Square, Angle, Curly };
 
-template <>
-struct EnumNames<Underline> {
+template <> struct EnumNames<Underline> {
     static constexpr std::array<std::string_view, 11> names { "none", "single", "words", "double", "thick", "dotted",
         "dash", "dotDash", "dotDotDash", "wave", "doubleWave" };
 };
-template <>
-struct EnumNames<Highlight> {
+template <> struct EnumNames<Highlight> {
     static constexpr std::array<std::string_view, 17> names { "none", "yellow", "brightGreen", "turquoise", "pink",
         "blue", "red", "darkBlue", "teal", "green", "violet", "darkRed", "darkYellow", "gray50", "gray25", "black",
         "white" };
 };
-template <>
-struct EnumNames<VertAlign> {
+template <> struct EnumNames<VertAlign> {
     static constexpr std::array<std::string_view, 3> names { "baseline", "superscript", "subscript" };
 };
-template <>
-struct EnumNames<EmphasisMark> {
+template <> struct EnumNames<EmphasisMark> {
     static constexpr std::array<std::string_view, 5> names { "none", "dot", "comma", "circle", "underDot" };
 };
-template <>
-struct EnumNames<CombineBrackets> {
+template <> struct EnumNames<CombineBrackets> {
     static constexpr std::array<std::string_view, 5> names { "none", "round", "square", "angle", "curly" };
 };
 

@@ -9,39 +9,39 @@ namespace vellomar::doc {
 
 namespace {
 
-// Clamps to lo..hi; a NaN becomes `fallback` instead of slipping through the comparisons.
-double clamp_or(double v, double lo, double hi, double fallback)
-{
-    if (std::isnan(v))
-        return fallback;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+    // Clamps to lo..hi; a NaN becomes `fallback` instead of slipping through the comparisons.
+    double clamp_or(double v, double lo, double hi, double fallback)
+    {
+        if (std::isnan(v))
+            return fallback;
+        return v < lo ? lo : (v > hi ? hi : v);
+    }
 
-// round() rounds halves away from zero, which is the rounding colour conversion uses.
-uint8_t channel(double c) { return static_cast<uint8_t>(clamp_or(std::round(c * 255.0), 0, 255, 0)); }
+    // round() rounds halves away from zero, which is the rounding colour conversion uses.
+    uint8_t channel(double c) { return static_cast<uint8_t>(clamp_or(std::round(c * 255.0), 0, 255, 0)); }
 
-struct Hsl {
-    double h, s, l;
-};
+    struct Hsl {
+        double h, s, l;
+    };
 
-Hsl to_hsl(Rgb c)
-{
-    double const r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
-    double const mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
-    double const l = 0.5 * (mx + mn);
-    if (mx == mn)
-        return { 0, 0, l };
-    double const d = mx - mn;
-    double const s = l > 0.5 ? d / ((2 - mx) - mn) : d / (mx + mn);
-    double h;
-    if (mx == r)
-        h = (g - b) / d + (g < b ? 6 : 0);
-    else if (mx == g)
-        h = (b - r) / d + 2;
-    else
-        h = (r - g) / d + 4;
-    return { h / 6, s, l };
-}
+    Hsl to_hsl(Rgb c)
+    {
+        double const r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+        double const mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
+        double const l = 0.5 * (mx + mn);
+        if (mx == mn)
+            return { 0, 0, l };
+        double const d = mx - mn;
+        double const s = l > 0.5 ? d / ((2 - mx) - mn) : d / (mx + mn);
+        double h;
+        if (mx == r)
+            h = (g - b) / d + (g < b ? 6 : 0);
+        else if (mx == g)
+            h = (b - r) / d + 2;
+        else
+            h = (r - g) / d + 4;
+        return { h / 6, s, l };
+    }
 
 }
 
@@ -106,7 +106,9 @@ Rgb adjust_lum(Rgb color, std::function<double(double)> const& f)
 Rgb Rgb::modified(std::string_view name, double v) const
 {
     auto blend = [&](double towards) {
-        auto one = [&](uint8_t c) { return static_cast<uint8_t>(clamp_or(std::round(c * v + (1 - v) * towards), 0, 255, c)); };
+        auto one = [&](uint8_t c) {
+            return static_cast<uint8_t>(clamp_or(std::round(c * v + (1 - v) * towards), 0, 255, c));
+        };
         return Rgb { one(r), one(g), one(b) };
     };
     // A NaN modifier value leaves the lightness or saturation it would change as it was.

@@ -26,10 +26,10 @@ namespace vellomar::json {
 
 namespace {
 
-constexpr std::string_view kRgbExpected = "`[r, g, b]`, `RRGGBB` or `#RRGGBB`";
-constexpr std::string_view kTextColorExpected = "`auto`, `RRGGBB` or `#RRGGBB`";
+    constexpr std::string_view kRgbExpected = "`[r, g, b]`, `RRGGBB` or `#RRGGBB`";
+    constexpr std::string_view kTextColorExpected = "`auto`, `RRGGBB` or `#RRGGBB`";
 
-Error with_text(Source& in, std::string text) { return in.fail(std::move(text)); }
+    Error with_text(Source& in, std::string text) { return in.fail(std::move(text)); }
 
 }
 
@@ -96,7 +96,8 @@ Result<void> Codec<doc::TextColor>::read(Source& in, doc::TextColor& out, Hints)
         out = doc::TextColor::of(*rgb);
         return {};
     }
-    return fail(text::unknown_variant(entry.key.kind == Content::Kind::String ? entry.key.s : entry.key.describe(), names));
+    return fail(
+        text::unknown_variant(entry.key.kind == Content::Kind::String ? entry.key.s : entry.key.describe(), names));
 }
 
 }

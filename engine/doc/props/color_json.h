@@ -16,11 +16,9 @@ std::vector<Rgb> colors_from_param(json::Tree const& list, size_t limit);
 
 namespace vellomar::json {
 
-template <>
-struct Codec<doc::Rgb> {
+template <> struct Codec<doc::Rgb> {
     static Result<void> read(Source& in, doc::Rgb& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::Rgb const& c)
+    template <class Out> static void write(Out& w, doc::Rgb const& c)
     {
         w.begin_array();
         w.u64(c.r);
@@ -30,11 +28,9 @@ struct Codec<doc::Rgb> {
     }
 };
 
-template <>
-struct Codec<doc::TextColor> {
+template <> struct Codec<doc::TextColor> {
     static Result<void> read(Source& in, doc::TextColor& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::TextColor const& c)
+    template <class Out> static void write(Out& w, doc::TextColor const& c)
     {
         if (c.is_auto()) {
             w.string("Auto");

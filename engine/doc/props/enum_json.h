@@ -7,8 +7,7 @@
 
 namespace vellomar::doc {
 
-template <class E>
-constexpr auto make_enum_json(std::string_view name)
+template <class E> constexpr auto make_enum_json(std::string_view name)
 {
     constexpr size_t N = variant_count<E>();
     json::EnumTable<E, N> table { name, {}, EnumNames<E>::names };

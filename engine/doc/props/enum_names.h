@@ -10,18 +10,15 @@
 
 namespace vellomar::doc {
 
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
-template <class E>
-constexpr std::string_view spelling(E value)
+template <class E> constexpr std::string_view spelling(E value)
 {
     return EnumNames<E>::names[static_cast<size_t>(value)];
 }
 
 // Exact, case-sensitive lookup of a spelling.
-template <class E>
-constexpr std::optional<E> from_spelling(std::string_view text)
+template <class E> constexpr std::optional<E> from_spelling(std::string_view text)
 {
     auto const& names = EnumNames<E>::names;
     for (size_t i = 0; i < names.size(); ++i)
@@ -30,10 +27,6 @@ constexpr std::optional<E> from_spelling(std::string_view text)
     return std::nullopt;
 }
 
-template <class E>
-constexpr size_t variant_count()
-{
-    return EnumNames<E>::names.size();
-}
+template <class E> constexpr size_t variant_count() { return EnumNames<E>::names.size(); }
 
 }

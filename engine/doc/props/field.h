@@ -8,8 +8,7 @@
 
 namespace vellomar::doc {
 
-template <class Record, class Member>
-struct FieldRef {
+template <class Record, class Member> struct FieldRef {
     std::string_view key;
     Member Record::*member;
 };
@@ -20,8 +19,7 @@ constexpr FieldRef<Record, Member> field_ref(std::string_view key, Member Record
     return { key, member };
 }
 
-template <class Tuple, class F>
-constexpr void for_each_field(Tuple const& fields, F&& f)
+template <class Tuple, class F> constexpr void for_each_field(Tuple const& fields, F&& f)
 {
     std::apply([&](auto const&... field) { (f(field), ...); }, fields);
 }

@@ -6,17 +6,16 @@ namespace vellomar::doc {
 
 namespace {
 
-template <class F>
-constexpr bool is_revision_field(F const& f)
-{
-    using M = std::remove_cvref_t<decltype(f.member)>;
-    if constexpr (std::is_same_v<M, Box<NumChange> ParaProps::*>)
-        return f.member == &ParaProps::numChange;
-    else if constexpr (std::is_same_v<M, Box<PropChange<ParaProps>> ParaProps::*>)
-        return f.member == &ParaProps::fmtChange;
-    else
-        return false;
-}
+    template <class F> constexpr bool is_revision_field(F const& f)
+    {
+        using M = std::remove_cvref_t<decltype(f.member)>;
+        if constexpr (std::is_same_v<M, Box<NumChange> ParaProps::*>)
+            return f.member == &ParaProps::numChange;
+        else if constexpr (std::is_same_v<M, Box<PropChange<ParaProps>> ParaProps::*>)
+            return f.member == &ParaProps::fmtChange;
+        else
+            return false;
+    }
 
 }
 

@@ -36,11 +36,10 @@ inline constexpr auto text_frame_json = json::record<TextFrame>("TextFrame", jso
     json::field("anchorLock", &TextFrame::anchorLock, json::omit_absent), json::field("hSpace", &TextFrame::hSpace),
     json::field("vSpace", &TextFrame::vSpace));
 
-template <class Tuple, size_t... I>
-constexpr auto make_para_props_json(Tuple const& fields, std::index_sequence<I...>)
+template <class Tuple, size_t... I> constexpr auto make_para_props_json(Tuple const& fields, std::index_sequence<I...>)
 {
-    return json::record<ParaProps>(
-        "ParaProps", json::defaults, json::field(std::get<I>(fields).key, std::get<I>(fields).member, json::omit_absent)...);
+    return json::record<ParaProps>("ParaProps", json::defaults,
+        json::field(std::get<I>(fields).key, std::get<I>(fields).member, json::omit_absent)...);
 }
 
 inline constexpr auto para_props_json = make_para_props_json(
@@ -50,11 +49,9 @@ inline constexpr auto para_props_json = make_para_props_json(
 
 namespace vellomar::json {
 
-template <>
-struct Codec<doc::LineSpacing> {
+template <> struct Codec<doc::LineSpacing> {
     static Result<void> read(Source& in, doc::LineSpacing& out, Hints = {});
-    template <class Out>
-    static void write(Out& w, doc::LineSpacing const& v)
+    template <class Out> static void write(Out& w, doc::LineSpacing const& v)
     {
         w.begin_object();
         w.key("rule");
@@ -65,14 +62,12 @@ struct Codec<doc::LineSpacing> {
     }
 };
 
-template <>
-struct Codec<doc::TabStop> {
+template <> struct Codec<doc::TabStop> {
     static Result<void> read(Source& in, doc::TabStop& out, Hints = {})
     {
         return detail::read_record(in, doc::tab_stop_json, out);
     }
-    template <class Out>
-    static void write(Out& w, doc::TabStop const& v)
+    template <class Out> static void write(Out& w, doc::TabStop const& v)
     {
         doc::TabStop written = v;
         written.pos = doc::finite_for_writing(v.pos);
@@ -82,14 +77,12 @@ struct Codec<doc::TabStop> {
     }
 };
 
-template <>
-struct Codec<doc::TextFrame> {
+template <> struct Codec<doc::TextFrame> {
     static Result<void> read(Source& in, doc::TextFrame& out, Hints = {})
     {
         return detail::read_record(in, doc::text_frame_json, out);
     }
-    template <class Out>
-    static void write(Out& w, doc::TextFrame const& v)
+    template <class Out> static void write(Out& w, doc::TextFrame const& v)
     {
         doc::TextFrame written = v;
         for (float* length : { &written.x, &written.y, &written.hSpace, &written.vSpace })
@@ -101,6 +94,7 @@ struct Codec<doc::TextFrame> {
 };
 
 template <>
-struct Codec<doc::ParaProps> : ChangeNestingCodec<doc::ParaProps, doc::para_props_json, &doc::ParaProps::fmtChange> { };
+struct Codec<doc::ParaProps> : ChangeNestingCodec<doc::ParaProps, doc::para_props_json, &doc::ParaProps::fmtChange> {
+};
 
 }

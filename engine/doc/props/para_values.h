@@ -22,20 +22,17 @@ struct LineSpacing {
     bool operator==(LineSpacing const&) const = default;
 };
 
-template <>
-struct EnumNames<LineSpacing::Rule> {
+template <> struct EnumNames<LineSpacing::Rule> {
     static constexpr std::array<std::string_view, 3> names { "multiple", "atLeast", "exactly" };
 };
 
 enum class TabAlign : uint8_t { Left, Center, Right, Decimal, Bar, Clear };
 enum class TabLeader : uint8_t { None, Dot, Hyphen, Underscore, MiddleDot };
 
-template <>
-struct EnumNames<TabAlign> {
+template <> struct EnumNames<TabAlign> {
     static constexpr std::array<std::string_view, 6> names { "left", "center", "right", "decimal", "bar", "clear" };
 };
-template <>
-struct EnumNames<TabLeader> {
+template <> struct EnumNames<TabLeader> {
     static constexpr std::array<std::string_view, 5> names { "none", "dot", "hyphen", "underscore", "middleDot" };
 };
 
@@ -57,12 +54,10 @@ struct NumRef {
 enum class Align : uint8_t { Left, Center, Right, Justify, Distribute };
 enum class TextAlignment : uint8_t { Auto, Top, Center, Baseline, Bottom };
 
-template <>
-struct EnumNames<Align> {
+template <> struct EnumNames<Align> {
     static constexpr std::array<std::string_view, 5> names { "left", "center", "right", "justify", "distribute" };
 };
-template <>
-struct EnumNames<TextAlignment> {
+template <> struct EnumNames<TextAlignment> {
     static constexpr std::array<std::string_view, 5> names { "auto", "top", "center", "baseline", "bottom" };
 };
 

@@ -7,8 +7,7 @@
 
 namespace vellomar::doc {
 
-template <class T>
-struct PropChange {
+template <class T> struct PropChange {
     uint32_t rev = 0;
     T old; // the properties as they stood before the change
 

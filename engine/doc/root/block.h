@@ -1,8 +1,8 @@
 #pragma once
 // A block of a story: a paragraph or a table.
 
-#include "engine/doc/para/paragraph.h"
 #include "engine/doc/block_list.h"
+#include "engine/doc/para/paragraph.h"
 #include "engine/doc/tables/table.h"
 
 #include <variant>

@@ -174,8 +174,8 @@ Result<void> Codec<doc::Block>::read(Source& in, doc::Block& out, Hints)
     // millions of blocks (each costs far more memory than its shortest spelling).
     auto& state = in.read_state();
     if (state.blocks >= state.block_limit)
-        return std::unexpected(
-            in.fail(fmt::format("invalid length: more than {} blocks, expected a smaller document", state.block_limit)));
+        return std::unexpected(in.fail(
+            fmt::format("invalid length: more than {} blocks, expected a smaller document", state.block_limit)));
     ++state.blocks;
     if (shape == Shape::Object)
         return read_object_block(in, out);

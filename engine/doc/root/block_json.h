@@ -97,8 +97,7 @@ template <class T> struct Codec<std::map<uint32_t, T>> {
             uint32_t id = 0;
             if (key->index) {
                 if (*key->index > UINT32_MAX)
-                    return std::unexpected(
-                        in.fail(text::invalid_value(found::unsigned_integer(*key->index), "u32")));
+                    return std::unexpected(in.fail(text::invalid_value(found::unsigned_integer(*key->index), "u32")));
                 id = uint32_t(*key->index);
             } else {
                 auto parsed = TRY(read_id_key(in, key->name));

@@ -4,8 +4,8 @@
 // equal without being read. So comparing a document with a copy after a small edit costs
 // little more than walking the lists of block pointers.
 
-#include "engine/doc/controls/building_block.h"
 #include "engine/doc/block_list.h"
+#include "engine/doc/controls/building_block.h"
 #include "engine/doc/root/byte_store.h"
 #include "engine/doc/root/part.h"
 

@@ -3,8 +3,8 @@
 // stories, each a Part under an unsigned 32-bit id in the document's parts map, and the
 // separator stories of notes.
 
-#include "engine/doc/props/color.h"
 #include "engine/doc/block_list.h"
+#include "engine/doc/props/color.h"
 #include "engine/doc/tables/table.h"
 
 #include <array>

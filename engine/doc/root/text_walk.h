@@ -4,8 +4,8 @@
 // walks push and pop indices on the prefix and leave it as they found it. A walk called at
 // a depth above the table limit does nothing, so content nested deeper is skipped.
 
-#include "engine/doc/pos.h"
 #include "engine/doc/block_list.h"
+#include "engine/doc/pos.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,9 +4,9 @@
 // JSON objects they were read from; the structure (grid, rows, cells, their blocks and
 // content controls) is modelled here because the document's navigation walks it.
 
-#include "engine/doc/tables/valign.h"
-#include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/block_list.h"
+#include "engine/doc/controls/control_wrap.h"
+#include "engine/doc/tables/valign.h"
 
 #include <vector>
 

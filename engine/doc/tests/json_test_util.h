@@ -16,11 +16,11 @@ inline std::string_view input_name(Input i)
     return i == Input::Text ? "text" : i == Input::Tree ? "tree" : "content";
 }
 
-template <class T>
-json::Result<T> read_as(Input input, std::string_view text)
+template <class T> json::Result<T> read_as(Input input, std::string_view text)
 {
     switch (input) {
-    case Input::Text: return json::from_text<T>(text);
+    case Input::Text:
+        return json::from_text<T>(text);
     case Input::Tree: {
         auto tree = TRY(json::parse_tree(text));
         return json::from_tree<T>(tree);
@@ -34,8 +34,7 @@ json::Result<T> read_as(Input input, std::string_view text)
 }
 
 // The error text of a read that must fail, without the place; empty when it succeeded.
-template <class T>
-std::string error_of(Input input, std::string_view text)
+template <class T> std::string error_of(Input input, std::string_view text)
 {
     auto r = read_as<T>(input, text);
     return r ? std::string() : r.error().text;

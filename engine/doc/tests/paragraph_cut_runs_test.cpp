@@ -22,14 +22,25 @@ namespace {
     std::vector<CutRuns> const& cases()
     {
         static std::vector<CutRuns> const all {
-            { "the run after a cut keeps its formatting", "\xE2\x82\xAC" "a", { { 1, false }, { 1, false }, { 2, true } }, ".B" },
-            { "a cut run formats the whole character", "a\xE2\x82\xAC" "b", { { 2, true }, { 2, false }, { 1, true } },
-                "BBB" },
+            { "the run after a cut keeps its formatting",
+                "\xE2\x82\xAC"
+                "a",
+                { { 1, false }, { 1, false }, { 2, true } }, ".B" },
+            { "a cut run formats the whole character",
+                "a\xE2\x82\xAC"
+                "b",
+                { { 2, true }, { 2, false }, { 1, true } }, "BBB" },
             { "two cuts in a row", "\xC3\xA9\xE2\x82\xAC", { { 1, true }, { 3, false }, { 1, true } }, "B." },
-            { "runs wholly inside one character", "\xE2\x82\xAC" "xy", { { 1, true }, { 1, false }, { 1, false }, { 2, false } },
-                "B.." },
-            { "a four-byte character cut twice", "x\xF0\x9F\x98\x80y", { { 2, false }, { 2, true }, { 2, true } }, "..B" },
-            { "boundaries already on characters", "\xC3\xA9" "ab", { { 2, true }, { 1, false }, { 1, true } }, "B.B" },
+            { "runs wholly inside one character",
+                "\xE2\x82\xAC"
+                "xy",
+                { { 1, true }, { 1, false }, { 1, false }, { 2, false } }, "B.." },
+            { "a four-byte character cut twice", "x\xF0\x9F\x98\x80y", { { 2, false }, { 2, true }, { 2, true } },
+                "..B" },
+            { "boundaries already on characters",
+                "\xC3\xA9"
+                "ab",
+                { { 2, true }, { 1, false }, { 1, true } }, "B.B" },
         };
         return all;
     }
@@ -57,8 +68,7 @@ namespace {
     }
 
     // One letter per character from a per-run property, read at the character's first byte.
-    template <class F>
-    std::string per_char(Paragraph const& p, F const& flag)
+    template <class F> std::string per_char(Paragraph const& p, F const& flag)
     {
         std::string out;
         auto const ranges = p.run_ranges();
@@ -124,7 +134,8 @@ namespace {
             // Each single character in turn, and all but the first.
             for (size_t k = 0; k <= starts.size(); ++k) {
                 uint64_t const lo = k < starts.size() ? starts[k] : starts[1];
-                uint64_t const hi = k < starts.size() ? (k + 1 < starts.size() ? starts[k + 1] : c.text.size()) : c.text.size();
+                uint64_t const hi
+                    = k < starts.size() ? (k + 1 < starts.size() ? starts[k + 1] : c.text.size()) : c.text.size();
                 auto p = make(c);
                 ASSERT_TRUE(p.format(lo, hi, [](CharProps& props) { props.italic = true; })) << c.what;
                 std::string want_italic;

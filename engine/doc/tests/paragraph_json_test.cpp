@@ -42,7 +42,8 @@ namespace {
         // The section is written by its own record (tested with it); here only its place.
         Paragraph plain = rich();
         plain.section.reset();
-        EXPECT_NE(json::to_pretty(rich()).find("\n  \"section\": {\n    \"start\": \"nextPage\",\n"), std::string::npos);
+        EXPECT_NE(
+            json::to_pretty(rich()).find("\n  \"section\": {\n    \"start\": \"nextPage\",\n"), std::string::npos);
         EXPECT_EQ(json::to_pretty(plain),
             R"({
   "text": "Hi)" + kPh
@@ -165,13 +166,11 @@ namespace {
         for (Input input : kAllInputs) {
             EXPECT_EQ(error_of<NoteKind>(input, "{\"footnote\":{\"a\":null}}"), "invalid type: map, expected unit")
                 << input_name(input);
-            EXPECT_EQ(error_of<NoteKind>(input, "{\"footnote\":null,\"endnote\":null}"), input == Input::Text
-                    ? "expected value"
-                    : "invalid value: map, expected map with a single key")
+            EXPECT_EQ(error_of<NoteKind>(input, "{\"footnote\":null,\"endnote\":null}"),
+                input == Input::Text ? "expected value" : "invalid value: map, expected map with a single key")
                 << input_name(input);
-            EXPECT_EQ(error_of<NoteKind>(input, "{}"), input == Input::Text
-                    ? "expected value"
-                    : "invalid value: map, expected map with a single key")
+            EXPECT_EQ(error_of<NoteKind>(input, "{}"),
+                input == Input::Text ? "expected value" : "invalid value: map, expected map with a single key")
                 << input_name(input);
         }
         EXPECT_EQ(read_as<ShapeKind>(Input::Tree, "\"star\""), ShapeKind::Star);

@@ -119,8 +119,10 @@ namespace {
         }
         case 16:
         case 24:
-        case 32: break;
-        default: return std::unexpected(DecoderError { "unsupported bit depth " + std::to_string(bmp.bits) });
+        case 32:
+            break;
+        default:
+            return std::unexpected(DecoderError { "unsupported bit depth " + std::to_string(bmp.bits) });
         }
         return bmp;
     }

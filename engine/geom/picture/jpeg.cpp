@@ -55,8 +55,8 @@ namespace {
         }
     }
 
-    bool run(uint8_t const* data, size_t size, uint64_t limit, Header* header, uint8_t* out, char* error,
-        size_t error_size)
+    bool run(
+        uint8_t const* data, size_t size, uint64_t limit, Header* header, uint8_t* out, char* error, size_t error_size)
     {
         jpeg_decompress_struct cinfo;
         JpegError err;

@@ -1,8 +1,8 @@
 #include "engine/geom/picture/picture.h"
 
+#include "engine/base/try.h"
 #include "engine/geom/picture/codec.h"
 #include "engine/geom/pixels.h"
-#include "engine/base/try.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,17 +32,26 @@ namespace {
                       : uint32_t(raw[0]) << 24 | uint32_t(raw[1]) << 16 | uint32_t(raw[2]) << 8 | uint32_t(raw[3]);
     }
 
-    bool fits(std::span<uint8_t const> b, uint64_t at, uint64_t length) { return at <= b.size() && length <= b.size() - at; }
+    bool fits(std::span<uint8_t const> b, uint64_t at, uint64_t length)
+    {
+        return at <= b.size() && length <= b.size() - at;
+    }
 
     codec::HeaderResult read_header(Format format, std::span<uint8_t const> bytes, uint64_t limit)
     {
         switch (format) {
-        case Format::Png: return codec::png_header(bytes, limit);
-        case Format::Jpeg: return codec::jpeg_header(bytes, limit);
-        case Format::Gif: return codec::gif_header(bytes);
-        case Format::WebP: return codec::webp_header(bytes);
-        case Format::Bmp: return codec::bmp_header(bytes);
-        case Format::Tiff: return codec::tiff_header(bytes, limit);
+        case Format::Png:
+            return codec::png_header(bytes, limit);
+        case Format::Jpeg:
+            return codec::jpeg_header(bytes, limit);
+        case Format::Gif:
+            return codec::gif_header(bytes);
+        case Format::WebP:
+            return codec::webp_header(bytes);
+        case Format::Bmp:
+            return codec::bmp_header(bytes);
+        case Format::Tiff:
+            return codec::tiff_header(bytes, limit);
         }
         return std::unexpected(DecoderError { "unknown format" });
     }
@@ -52,16 +61,26 @@ namespace {
 uint32_t bytes_per_pixel(Layout layout)
 {
     switch (layout) {
-    case Layout::Grey8: return 1;
-    case Layout::GreyAlpha8: return 2;
-    case Layout::Rgb8: return 3;
-    case Layout::Rgba8: return 4;
-    case Layout::Grey16: return 2;
-    case Layout::GreyAlpha16: return 4;
-    case Layout::Rgb16: return 6;
-    case Layout::Rgba16: return 8;
-    case Layout::RgbF32: return 12;
-    case Layout::RgbaF32: return 16;
+    case Layout::Grey8:
+        return 1;
+    case Layout::GreyAlpha8:
+        return 2;
+    case Layout::Rgb8:
+        return 3;
+    case Layout::Rgba8:
+        return 4;
+    case Layout::Grey16:
+        return 2;
+    case Layout::GreyAlpha16:
+        return 4;
+    case Layout::Rgb16:
+        return 6;
+    case Layout::Rgba16:
+        return 8;
+    case Layout::RgbF32:
+        return 12;
+    case Layout::RgbaF32:
+        return 16;
     }
     return 4;
 }
@@ -69,12 +88,18 @@ uint32_t bytes_per_pixel(Layout layout)
 char const* format_name(Format format)
 {
     switch (format) {
-    case Format::Png: return "PNG";
-    case Format::Jpeg: return "JPEG";
-    case Format::Gif: return "GIF";
-    case Format::WebP: return "WebP";
-    case Format::Bmp: return "BMP";
-    case Format::Tiff: return "TIFF";
+    case Format::Png:
+        return "PNG";
+    case Format::Jpeg:
+        return "JPEG";
+    case Format::Gif:
+        return "GIF";
+    case Format::WebP:
+        return "WebP";
+    case Format::Bmp:
+        return "BMP";
+    case Format::Tiff:
+        return "TIFF";
     }
     return "";
 }
@@ -82,16 +107,26 @@ char const* format_name(Format format)
 char const* layout_name(Layout layout)
 {
     switch (layout) {
-    case Layout::Grey8: return "grey8";
-    case Layout::GreyAlpha8: return "grey-alpha8";
-    case Layout::Rgb8: return "rgb8";
-    case Layout::Rgba8: return "rgba8";
-    case Layout::Grey16: return "grey16";
-    case Layout::GreyAlpha16: return "grey-alpha16";
-    case Layout::Rgb16: return "rgb16";
-    case Layout::Rgba16: return "rgba16";
-    case Layout::RgbF32: return "rgb-f32";
-    case Layout::RgbaF32: return "rgba-f32";
+    case Layout::Grey8:
+        return "grey8";
+    case Layout::GreyAlpha8:
+        return "grey-alpha8";
+    case Layout::Rgb8:
+        return "rgb8";
+    case Layout::Rgba8:
+        return "rgba8";
+    case Layout::Grey16:
+        return "grey16";
+    case Layout::GreyAlpha16:
+        return "grey-alpha16";
+    case Layout::Rgb16:
+        return "rgb16";
+    case Layout::Rgba16:
+        return "rgba16";
+    case Layout::RgbF32:
+        return "rgb-f32";
+    case Layout::RgbaF32:
+        return "rgba-f32";
     }
     return "";
 }
@@ -99,11 +134,14 @@ char const* layout_name(Layout layout)
 std::string Refusal::message() const
 {
     switch (kind) {
-    case Kind::Unsupported: return "not a supported picture (PNG, JPEG, GIF, WebP, BMP or TIFF)";
-    case Kind::Unreadable: return text;
+    case Kind::Unsupported:
+        return "not a supported picture (PNG, JPEG, GIF, WebP, BMP or TIFF)";
+    case Kind::Unreadable:
+        return text;
     case Kind::TooLarge:
         return "the picture is too large (" + std::to_string(width) + " \u00D7 " + std::to_string(height) + " pixels)";
-    case Kind::Damaged: return "the picture is damaged (" + text + ")";
+    case Kind::Damaged:
+        return "the picture is damaged (" + text + ")";
     }
     return text;
 }
@@ -312,12 +350,24 @@ std::expected<Decoded, Refusal> Probe::decode(uint64_t budget) const
     uint64_t const limit = budget;
     codec::DecodeResult result;
     switch (format) {
-    case Format::Png: result = codec::png_decode(bytes, header, limit, out.pixels.data()); break;
-    case Format::Jpeg: result = codec::jpeg_decode(bytes, header, limit, out.pixels.data()); break;
-    case Format::Gif: result = codec::gif_decode(bytes, header, out.pixels.data()); break;
-    case Format::WebP: result = codec::webp_decode(bytes, header, out.pixels.data()); break;
-    case Format::Bmp: result = codec::bmp_decode(bytes, header, out.pixels.data()); break;
-    case Format::Tiff: result = codec::tiff_decode(bytes, header, limit, out.pixels.data()); break;
+    case Format::Png:
+        result = codec::png_decode(bytes, header, limit, out.pixels.data());
+        break;
+    case Format::Jpeg:
+        result = codec::jpeg_decode(bytes, header, limit, out.pixels.data());
+        break;
+    case Format::Gif:
+        result = codec::gif_decode(bytes, header, out.pixels.data());
+        break;
+    case Format::WebP:
+        result = codec::webp_decode(bytes, header, out.pixels.data());
+        break;
+    case Format::Bmp:
+        result = codec::bmp_decode(bytes, header, out.pixels.data());
+        break;
+    case Format::Tiff:
+        result = codec::tiff_decode(bytes, header, limit, out.pixels.data());
+        break;
     }
     if (!result)
         return std::unexpected(broken(result.error()));

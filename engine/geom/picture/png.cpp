@@ -83,11 +83,16 @@ namespace {
             png_set_swap(png);
         png_set_interlace_handling(png);
         switch (colour) {
-        case PNG_COLOR_TYPE_GRAY: return trns ? (wide ? Layout::GreyAlpha16 : Layout::GreyAlpha8) : (wide ? Layout::Grey16 : Layout::Grey8);
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return wide ? Layout::GreyAlpha16 : Layout::GreyAlpha8;
-        case PNG_COLOR_TYPE_PALETTE: return trns ? Layout::Rgba8 : Layout::Rgb8;
-        case PNG_COLOR_TYPE_RGB: return trns ? (wide ? Layout::Rgba16 : Layout::Rgba8) : (wide ? Layout::Rgb16 : Layout::Rgb8);
-        default: return wide ? Layout::Rgba16 : Layout::Rgba8;
+        case PNG_COLOR_TYPE_GRAY:
+            return trns ? (wide ? Layout::GreyAlpha16 : Layout::GreyAlpha8) : (wide ? Layout::Grey16 : Layout::Grey8);
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return wide ? Layout::GreyAlpha16 : Layout::GreyAlpha8;
+        case PNG_COLOR_TYPE_PALETTE:
+            return trns ? Layout::Rgba8 : Layout::Rgb8;
+        case PNG_COLOR_TYPE_RGB:
+            return trns ? (wide ? Layout::Rgba16 : Layout::Rgba8) : (wide ? Layout::Rgb16 : Layout::Rgb8);
+        default:
+            return wide ? Layout::Rgba16 : Layout::Rgba8;
         }
     }
 

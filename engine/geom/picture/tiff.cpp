@@ -76,8 +76,8 @@ namespace {
         TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &s);
         TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &s);
         // "m": never map the file into memory.
-        TIFF* tif = TIFFClientOpenExt("picture", "rm", &s, on_read, on_write, on_seek, on_close, on_size, on_map,
-            on_unmap, options);
+        TIFF* tif = TIFFClientOpenExt(
+            "picture", "rm", &s, on_read, on_write, on_seek, on_close, on_size, on_map, on_unmap, options);
         TIFFOpenOptionsFree(options);
         return tif;
     }
@@ -128,8 +128,7 @@ DecodeResult tiff_decode(std::span<uint8_t const> bytes, Header const& header, u
         return std::unexpected(DecoderError { "the picture changed between probing and decoding" });
     // The raster is width · height 32-bit words, R in the lowest byte: RGBA bytes in memory
     // on the little-endian machines the engine runs on.
-    if (!TIFFReadRGBAImageOriented(
-            tif.tif, width, height, reinterpret_cast<uint32_t*>(out), ORIENTATION_TOPLEFT, 0))
+    if (!TIFFReadRGBAImageOriented(tif.tif, width, height, reinterpret_cast<uint32_t*>(out), ORIENTATION_TOPLEFT, 0))
         return std::unexpected(error_of(s, "the TIFF pixels cannot be read"));
     return {};
 }

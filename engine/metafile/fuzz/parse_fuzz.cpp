@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
                 for (float v : seg.p)
                     require(std::isfinite(v), "a non-finite path coordinate");
         } else if (auto const* px = std::get_if<Item::Pixels>(&item.value)) {
-            require(px->pixels.size() == uint64_t(px->pixel_width) * px->pixel_height * 4, "a pixel buffer of the wrong size");
+            require(px->pixels.size() == uint64_t(px->pixel_width) * px->pixel_height * 4,
+                "a pixel buffer of the wrong size");
         } else if (auto const* t = std::get_if<Text>(&item.value)) {
             require(t->advances.empty() || t->advances.size() == characters(t->text), "advances that do not match");
             require(!t->face.empty() && t->size > 0, "a text run without a face or size");

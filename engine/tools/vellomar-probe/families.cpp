@@ -9,41 +9,37 @@ namespace vellomar::probe {
 
 namespace {
 
-using Rest = std::vector<std::string>;
+    using Rest = std::vector<std::string>;
 
-// A family takes the arguments after its name; those that read input get the reader.
-struct Family {
-    char const* name;
-    std::function<int(Rest const&, InputReader const&)> run;
-};
+    // A family takes the arguments after its name; those that read input get the reader.
+    struct Family {
+        char const* name;
+        std::function<int(Rest const&, InputReader const&)> run;
+    };
 
-template<int (*F)(Rest const&)>
-int without_input(Rest const& rest, InputReader const&)
-{
-    return F(rest);
-}
+    template <int (*F)(Rest const&)> int without_input(Rest const& rest, InputReader const&) { return F(rest); }
 
-// One line a family.
-Family const families[] = {
-    { "numfmt", without_input<numfmt_main> },
-    { "collate", collate_main },
-    { "number", without_input<number_main> },
-    { "link", without_input<link_main> },
-    { "form", without_input<form_main> },
-    { "guard", guard_main },
-    { "picture", picture_main },
-    { "region", without_input<region_main> },
-    { "paper", without_input<paper_main> },
-    { "spin", without_input<spin_main> },
-    { "dib", dib_main },
-    { "metafile", metafile_main },
-    { "math", math_main },
-    { "eq", eq_main },
-    { "styles", styles_main },
-    { "numbering", numbering_main },
-    { "section", section_main },
-    { "watermark", watermark_main },
-};
+    // One line a family.
+    Family const families[] = {
+        { "numfmt", without_input<numfmt_main> },
+        { "collate", collate_main },
+        { "number", without_input<number_main> },
+        { "link", without_input<link_main> },
+        { "form", without_input<form_main> },
+        { "guard", guard_main },
+        { "picture", picture_main },
+        { "region", without_input<region_main> },
+        { "paper", without_input<paper_main> },
+        { "spin", without_input<spin_main> },
+        { "dib", dib_main },
+        { "metafile", metafile_main },
+        { "math", math_main },
+        { "eq", eq_main },
+        { "styles", styles_main },
+        { "numbering", numbering_main },
+        { "section", section_main },
+        { "watermark", watermark_main },
+    };
 
 }
 

@@ -22,8 +22,7 @@ namespace {
         return 2;
     }
 
-    template <class T>
-    bool parse(std::string const& text, T& out)
+    template <class T> bool parse(std::string const& text, T& out)
     {
         auto const res = std::from_chars(text.data(), text.data() + text.size(), out);
         return res.ec == std::errc() && res.ptr == text.data() + text.size();
@@ -45,11 +44,16 @@ namespace {
     char const* unit_name(geom::Unit unit)
     {
         switch (unit) {
-        case geom::Unit::Inches: return "inches";
-        case geom::Unit::Centimeters: return "centimeters";
-        case geom::Unit::Millimeters: return "millimeters";
-        case geom::Unit::Points: return "points";
-        case geom::Unit::Picas: return "picas";
+        case geom::Unit::Inches:
+            return "inches";
+        case geom::Unit::Centimeters:
+            return "centimeters";
+        case geom::Unit::Millimeters:
+            return "millimeters";
+        case geom::Unit::Points:
+            return "points";
+        case geom::Unit::Picas:
+            return "picas";
         }
         return "";
     }

@@ -38,13 +38,14 @@ constexpr size_t kMaxInput = size_t(1) << 30;
 
 int usage()
 {
-    std::fputs("usage: vellomar-probe json parse [FILE|-]\n"
-               "       vellomar-probe json read TYPE [--from text|tree|content] [--as compact|pretty|tree|count] [FILE|-]\n"
-               "       vellomar-probe json f32 VALUE...\n"
-               "       vellomar-probe json types\n"
-               "       vellomar-probe para COMMAND ... (paragraph edits; run without a command for the list)\n"
-               "       vellomar-probe doc roundtrip|paths|text [FILE|-]\n"
-               "       vellomar-probe math|eq COMMAND ... (equations; run without a command for the list)\n",
+    std::fputs(
+        "usage: vellomar-probe json parse [FILE|-]\n"
+        "       vellomar-probe json read TYPE [--from text|tree|content] [--as compact|pretty|tree|count] [FILE|-]\n"
+        "       vellomar-probe json f32 VALUE...\n"
+        "       vellomar-probe json types\n"
+        "       vellomar-probe para COMMAND ... (paragraph edits; run without a command for the list)\n"
+        "       vellomar-probe doc roundtrip|paths|text [FILE|-]\n"
+        "       vellomar-probe math|eq COMMAND ... (equations; run without a command for the list)\n",
         stderr);
     return 2;
 }
@@ -64,7 +65,7 @@ std::optional<std::string> read_input(std::string const& name, std::string& prob
             problem = "cannot open " + name;
             return std::nullopt;
         }
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             problem = name + " is not a regular file";

@@ -26,8 +26,7 @@ namespace {
         return 2;
     }
 
-    template <class T>
-    bool parse_number(std::string_view text, T& out)
+    template <class T> bool parse_number(std::string_view text, T& out)
     {
         int base = 10;
         if constexpr (std::is_integral_v<T>) {
@@ -43,8 +42,7 @@ namespace {
         }
     }
 
-    template <class T, size_t N>
-    bool parse_list(std::string const& text, std::array<T, N>& out)
+    template <class T, size_t N> bool parse_list(std::string const& text, std::array<T, N>& out)
     {
         size_t start = 0;
         for (size_t i = 0; i < N; ++i) {
@@ -202,8 +200,8 @@ int metafile_main(std::vector<std::string> const& args, InputReader const& read_
         size_t counts[3] = {};
         for (auto const& item : picture->items)
             ++counts[item.value.index()];
-        fmt::print("size {} {}\npaths {}\npixels {}\ntexts {}\n", picture->width, picture->height, counts[0],
-            counts[1], counts[2]);
+        fmt::print("size {} {}\npaths {}\npixels {}\ntexts {}\n", picture->width, picture->height, counts[0], counts[1],
+            counts[2]);
         return 0;
     }
     if (args.size() != 3 && !(args.size() == 5 && args[3] == "--crop"))

@@ -24,68 +24,64 @@ namespace vellomar::probe {
 
 namespace {
 
-int usage()
-{
-    std::fputs("usage: vellomar-probe para insert AT TEXT [--props CHARPROPS] [FILE|-]\n"
-               "       vellomar-probe para insert-object AT OBJECT [--props CHARPROPS] [FILE|-]\n"
-               "       vellomar-probe para delete A B [FILE|-]\n"
-               "       vellomar-probe para delete-except A B KEEP[,KEEP...] [FILE|-]\n"
-               "       vellomar-probe para format A B CHARPROPS [FILE|-]\n"
-               "       vellomar-probe para split AT [FILE|-]\n"
-               "       vellomar-probe para join [FILE|-]\n"
-               "       vellomar-probe para normalize [FILE|-]\n"
-               "       vellomar-probe para runs [FILE|-]\n"
-               "       vellomar-probe para props-at AT [FILE|-]\n",
-        stderr);
-    return 2;
-}
-
-int fail(std::string const& message)
-{
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    return 1;
-}
-
-void print(std::string const& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
-std::optional<uint64_t> number(std::string const& s)
-{
-    uint64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
-
-struct Args {
-    std::vector<std::string> positional;
-    std::optional<std::string> props;
-};
-
-std::optional<Args> split_args(std::vector<std::string> const& args)
-{
-    Args out;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--props") {
-            if (i + 1 >= args.size() || out.props)
-                return std::nullopt;
-            out.props = args[++i];
-        } else {
-            out.positional.push_back(args[i]);
-        }
+    int usage()
+    {
+        std::fputs("usage: vellomar-probe para insert AT TEXT [--props CHARPROPS] [FILE|-]\n"
+                   "       vellomar-probe para insert-object AT OBJECT [--props CHARPROPS] [FILE|-]\n"
+                   "       vellomar-probe para delete A B [FILE|-]\n"
+                   "       vellomar-probe para delete-except A B KEEP[,KEEP...] [FILE|-]\n"
+                   "       vellomar-probe para format A B CHARPROPS [FILE|-]\n"
+                   "       vellomar-probe para split AT [FILE|-]\n"
+                   "       vellomar-probe para join [FILE|-]\n"
+                   "       vellomar-probe para normalize [FILE|-]\n"
+                   "       vellomar-probe para runs [FILE|-]\n"
+                   "       vellomar-probe para props-at AT [FILE|-]\n",
+            stderr);
+        return 2;
     }
-    return out;
-}
 
-template <class T>
-std::string compact(T const& v)
-{
-    return json::to_compact(v);
-}
+    int fail(std::string const& message)
+    {
+        std::fprintf(stderr, "error: %s\n", message.c_str());
+        return 1;
+    }
+
+    void print(std::string const& text)
+    {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+
+    std::optional<uint64_t> number(std::string const& s)
+    {
+        uint64_t v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size())
+            return std::nullopt;
+        return v;
+    }
+
+    struct Args {
+        std::vector<std::string> positional;
+        std::optional<std::string> props;
+    };
+
+    std::optional<Args> split_args(std::vector<std::string> const& args)
+    {
+        Args out;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--props") {
+                if (i + 1 >= args.size() || out.props)
+                    return std::nullopt;
+                out.props = args[++i];
+            } else {
+                out.positional.push_back(args[i]);
+            }
+        }
+        return out;
+    }
+
+    template <class T> std::string compact(T const& v) { return json::to_compact(v); }
 
 }
 

@@ -21,16 +21,19 @@ public:
     // Reads a value of the type from `input` and answers its text in the chosen form.
     using Runner = std::function<json::Result<std::string>(std::string_view input, From from, As as)>;
 
-    template <class T>
-    void add(std::string name)
+    template <class T> void add(std::string name)
     {
         m_types[std::move(name)] = [](std::string_view input, From from, As as) -> json::Result<std::string> {
             auto value = TRY(read<T>(input, from));
             switch (as) {
-            case As::Compact: return json::to_compact(value);
-            case As::Pretty: return json::to_pretty(value);
-            case As::Tree: return json::tree_to_compact(json::to_tree(value));
-            case As::Count: return std::to_string(json::count(value));
+            case As::Compact:
+                return json::to_compact(value);
+            case As::Pretty:
+                return json::to_pretty(value);
+            case As::Tree:
+                return json::tree_to_compact(json::to_tree(value));
+            case As::Count:
+                return std::to_string(json::count(value));
             }
             return std::string();
         };
@@ -40,8 +43,7 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    template <class T>
-    static json::Result<T> read(std::string_view input, From from)
+    template <class T> static json::Result<T> read(std::string_view input, From from)
     {
         switch (from) {
         case From::Tree: {
@@ -52,7 +54,8 @@ private:
             auto content = TRY(json::parse_content(input));
             return json::from_content<T>(content);
         }
-        case From::Text: break;
+        case From::Text:
+            break;
         }
         return json::from_text<T>(input);
     }

@@ -8,9 +8,9 @@
 #include "engine/doc/root/document_json.h"
 #include "engine/doc/section/num_format.h"
 #include "engine/doc/section/section_enums.h"
-#include "engine/doc/styles/style_sheet_json.h"
 #include "engine/doc/section/section_json.h"
 #include "engine/doc/section/settings.h"
+#include "engine/doc/styles/style_sheet_json.h"
 
 namespace vellomar::probe {
 

@@ -60,7 +60,8 @@ std::optional<std::string> RawClient::read_until(std::string_view text, std::chr
     auto const deadline = std::chrono::steady_clock::now() + timeout;
     std::string all;
     while (all.find(text) == std::string::npos) {
-        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto const left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         auto const more = read_some(std::max(left, std::chrono::milliseconds(0)));
         if (!more || more->empty())
             return std::nullopt;
@@ -74,7 +75,8 @@ std::optional<std::string> RawClient::read_to_close(std::chrono::milliseconds ti
     auto const deadline = std::chrono::steady_clock::now() + timeout;
     std::string all;
     while (true) {
-        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto const left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         auto const more = read_some(std::max(left, std::chrono::milliseconds(0)));
         if (!more)
             return std::nullopt;
@@ -96,7 +98,8 @@ std::string RawResponse::header(std::string_view name) const
     while (line_start != std::string::npos) {
         line_start += 2;
         auto const line_end = head.find("\r\n", line_start);
-        auto const line = head.substr(line_start, line_end == std::string::npos ? std::string::npos : line_end - line_start);
+        auto const line
+            = head.substr(line_start, line_end == std::string::npos ? std::string::npos : line_end - line_start);
         if (lower(line).starts_with(wanted)) {
             auto value = line.substr(wanted.size());
             value.erase(0, value.find_first_not_of(' '));

@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <future>
-#include <memory>
 #include <gmock/gmock.h>
+#include <memory>
 
 namespace tessarin::test_support {
 namespace {
@@ -417,8 +417,8 @@ namespace {
         RawClient client(server.port());
         for (auto const& [status, location] : cases) {
             SCOPED_TRACE(status);
-            ASSERT_TRUE(
-                client.send("POST /r" + std::to_string(status) + " HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\nhi"));
+            ASSERT_TRUE(client.send(
+                "POST /r" + std::to_string(status) + " HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\nhi"));
             auto const bytes = client.read_until("\r\n\r\n", patience);
             ASSERT_TRUE(bytes);
             auto const response = split_response(*bytes);

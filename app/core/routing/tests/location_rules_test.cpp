@@ -15,20 +15,15 @@ TEST(LocationRules, RedirectChain)
     } const cases[] = {
         { false, "/", QStringLiteral("/onboarding") },
         { false, "/docs/abc?p=2", QStringLiteral("/onboarding?next=%2Fdocs%2Fabc%3Fp%3D2") },
-        { false, "/login?next=/agent", std::nullopt },
-        { false, "/onboarding/", std::nullopt },
-        { true, "/onboarding", QStringLiteral("/") },
-        { true, "/onboarding?mode=replay", std::nullopt },
-        { true, "/onboarding?mode=resume", std::nullopt },
-        { true, "/read/document/abc", QStringLiteral("/docs/abc") },
+        { false, "/login?next=/agent", std::nullopt }, { false, "/onboarding/", std::nullopt },
+        { true, "/onboarding", QStringLiteral("/") }, { true, "/onboarding?mode=replay", std::nullopt },
+        { true, "/onboarding?mode=resume", std::nullopt }, { true, "/read/document/abc", QStringLiteral("/docs/abc") },
         { true, "/read/document/a%20b", QStringLiteral("/docs/a%20b") }, // decoded once, encoded once
         { true, "/read/document/", QStringLiteral("/docs") },
         { true, "/read/regulation/some-slug", QStringLiteral("/docs/regulation/some-slug") },
         { true, "/read/foo", QStringLiteral("/docs/foo") },
-        { true, "/read/x/y?q=1#f", QStringLiteral("/docs/x/y?q=1#f") },
-        { true, "/read", QStringLiteral("/docs") },
-        { true, "/notes/x?q=1", QStringLiteral("/docs/notes?q=1") },
-        { true, "/library/abc?x=1", QStringLiteral("/") },
+        { true, "/read/x/y?q=1#f", QStringLiteral("/docs/x/y?q=1#f") }, { true, "/read", QStringLiteral("/docs") },
+        { true, "/notes/x?q=1", QStringLiteral("/docs/notes?q=1") }, { true, "/library/abc?x=1", QStringLiteral("/") },
         { true, "/agent", std::nullopt },
         { false, "/read/foo", QStringLiteral("/onboarding?next=%2Fdocs%2Ffoo") }, // legacy first, then onboarding
     };
@@ -41,9 +36,11 @@ TEST(LocationRules, RedirectChain)
 TEST(LocationRules, DefaultChildRedirects)
 {
     EXPECT_EQ(redirectToDefaultChild("/topic/42", "/topic/42", "regulations"), QStringLiteral("/topic/42/regulations"));
-    EXPECT_EQ(redirectToDefaultChild("/topic/42", "/topic/42/", "regulations"), QStringLiteral("/topic/42/regulations"));
+    EXPECT_EQ(
+        redirectToDefaultChild("/topic/42", "/topic/42/", "regulations"), QStringLiteral("/topic/42/regulations"));
     EXPECT_EQ(redirectToDefaultChild("/topic/42", "/topic/42/notes", "regulations"), std::nullopt);
-    EXPECT_EQ(redirectToDefaultChild("/workspaces/w1", "/workspaces/w1", "sessions"), QStringLiteral("/workspaces/w1/sessions"));
+    EXPECT_EQ(redirectToDefaultChild("/workspaces/w1", "/workspaces/w1", "sessions"),
+        QStringLiteral("/workspaces/w1/sessions"));
 }
 
 TEST(LocationRules, SafeOnboardingNext)
@@ -62,7 +59,8 @@ TEST(LocationRules, SafeOnboardingNext)
         { std::nullopt, QStringLiteral("/fallback") },
     };
     for (Case const& c : cases)
-        EXPECT_EQ(safeOnboardingNext(c.next, QStringLiteral("/fallback")), c.expected) << c.next.value_or("none").toStdString();
+        EXPECT_EQ(safeOnboardingNext(c.next, QStringLiteral("/fallback")), c.expected)
+            << c.next.value_or("none").toStdString();
 }
 
 TEST(LocationRules, DocsPaths)

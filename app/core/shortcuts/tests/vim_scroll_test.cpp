@@ -3,12 +3,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QElapsedTimer>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,23 +81,13 @@ TEST_F(VimScrollTest, KeySequences)
         bool pages;
         QStringList expected;
     } const cases[] = {
-        { "j", true, { "by 0,64" } },
-        { "5j", true, { "by 0,320" } },
+        { "j", true, { "by 0,64" } }, { "5j", true, { "by 0,320" } },
         { "1234j", true, { "by 0,14976" } }, // the count keeps the last three digits: 234
-        { "0j", true, { "left", "by 0,64" } },
-        { "10j", true, { "by 0,640" } },
-        { "k", true, { "by 0,-64" } },
-        { "3h", true, { "by -192,0" } },
-        { "l", true, { "by 64,0" } },
-        { "gg", true, { "top" } },
-        { "1gg", true, { "top" } },
-        { "7gg", true, { "page 7" } },
-        { "7gg", false, { "top" } },
-        { "G", true, { "bottom" } },
-        { "7G", true, { "page 7" } },
-        { "7G", false, { "bottom" } },
-        { "$", true, { "right" } },
-        { "5x", true, {} },
+        { "0j", true, { "left", "by 0,64" } }, { "10j", true, { "by 0,640" } }, { "k", true, { "by 0,-64" } },
+        { "3h", true, { "by -192,0" } }, { "l", true, { "by 64,0" } }, { "gg", true, { "top" } },
+        { "1gg", true, { "top" } }, { "7gg", true, { "page 7" } }, { "7gg", false, { "top" } },
+        { "G", true, { "bottom" } }, { "7G", true, { "page 7" } }, { "7G", false, { "bottom" } },
+        { "$", true, { "right" } }, { "5x", true, {} },
         { "5xj", true, { "by 0,64" } }, // an unknown key drops the count
     };
     for (auto const& c : cases) {

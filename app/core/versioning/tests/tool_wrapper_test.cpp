@@ -23,8 +23,8 @@ AgentToolPtr makeTool(QString name, Effect effect = {}, bool throws = false)
     tool->parameters = Json { { "type", "object" } };
     tool->tier = ApprovalTier::write;
     tool->label = name.toUpper();
-    tool->execute = [effect, throws](Json args, harness::CancelTokenPtr,
-                        std::optional<ToolProgress>) -> QCoro::Task<ToolOutcome> {
+    tool->execute = [effect, throws](
+                        Json args, harness::CancelTokenPtr, std::optional<ToolProgress>) -> QCoro::Task<ToolOutcome> {
         if (effect)
             effect(args);
         if (throws)

@@ -233,8 +233,7 @@ TEST_F(VersionMaintenanceTest, ClearingAllHistoryAmidCommitsKeepsTheirContent)
     auto clearing = [this]() -> QCoro::Task<void> { co_await store().clearAllHistory(); };
     for (int r = 0; r < 60; ++r) {
         for (int d = 0; d < 4; ++d)
-            inFlight.push_back(
-                guarded(commitOne(path(QStringLiteral("c%1.txt").arg(d)), contents[(r + d) % 3])));
+            inFlight.push_back(guarded(commitOne(path(QStringLiteral("c%1.txt").arg(d)), contents[(r + d) % 3])));
         if (r % 3 == 1)
             inFlight.push_back(guarded(clearing()));
     }

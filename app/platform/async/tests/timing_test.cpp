@@ -19,7 +19,9 @@ TEST(ManualClockTest, FiresTimersInDueOrderAndMovesNowToEachDueTime)
     ManualClock clock;
     auto const start = clock.now();
     std::vector<std::pair<int, long long>> fired;
-    auto stamp = [&](int id) { fired.emplace_back(id, std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start).count()); };
+    auto stamp = [&](int id) {
+        fired.emplace_back(id, std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start).count());
+    };
     auto late = clock.callAfter(300ms, [&] { stamp(3); });
     auto early = clock.callAfter(100ms, [&] { stamp(1); });
     auto cancelled = clock.callAfter(200ms, [&] { stamp(2); });
@@ -162,10 +164,11 @@ TEST(FireAndForgetTest, LogsUnderTheGivenCategory)
 {
     g_messages.clear();
     auto previous = qInstallMessageHandler(captureMessage);
-    fireAndForget([]() -> QCoro::Task<> {
-        throw tessarin::errors::AppException("no host");
-        co_return;
-    }(),
+    fireAndForget(
+        []() -> QCoro::Task<> {
+            throw tessarin::errors::AppException("no host");
+            co_return;
+        }(),
         lcAsyncTest, QStringLiteral("Could not read initial files"));
     qInstallMessageHandler(previous);
     EXPECT_EQ(g_messages, QStringList { "tessarin.async_test Could not read initial files: Exception: no host" });
@@ -182,7 +185,8 @@ TEST(WaitForTest, GivesValuesRethrowsFailuresAndStopsAtItsLimit)
         tessarin::errors::StateError);
     // A task that never completes: the wait gives up, and completing the task later is safe.
     SharedPromise<int> never;
-    EXPECT_THROW(waitForTask([](SharedFuture<int> f) -> QCoro::Task<int> { co_return co_await f; }(never.future()), 20ms),
+    EXPECT_THROW(
+        waitForTask([](SharedFuture<int> f) -> QCoro::Task<int> { co_return co_await f; }(never.future()), 20ms),
         tessarin::errors::TimeoutError);
     never.setValue(1);
 }

@@ -23,7 +23,9 @@ MethodResponse trashHandler(MethodCall const& call)
 {
     if (call.method != "trash")
         return MethodResponse::notImplemented();
-    QString const path = call.arguments.typeId() == QMetaType::QVariantMap ? call.arguments.toMap().value("path").toString() : QString();
+    QString const path = call.arguments.typeId() == QMetaType::QVariantMap
+        ? call.arguments.toMap().value("path").toString()
+        : QString();
     if (path.isEmpty())
         return MethodResponse::error("bad_args", "A file path is required");
     if (path == "/missing")
@@ -58,7 +60,8 @@ TEST(MethodChannelTest, AnswersSuccessErrorAndNotImplemented)
         { "trash", QVariantMap { { "path", "" } }, MethodResponse::Kind::Error, "bad_args", "A file path is required" },
         { "trash", QVariantList { "/a/x.pdf" }, MethodResponse::Kind::Error, "bad_args", "A file path is required" },
         { "trash", QVariant(), MethodResponse::Kind::Error, "bad_args", "A file path is required" },
-        { "trash", QVariantMap { { "path", "/missing" } }, MethodResponse::Kind::Error, "trash_failed", "The file doesn't exist." },
+        { "trash", QVariantMap { { "path", "/missing" } }, MethodResponse::Kind::Error, "trash_failed",
+            "The file doesn't exist." },
         { "delete", QVariantMap { { "path", "/a/x.pdf" } }, MethodResponse::Kind::NotImplemented, "", "" },
     };
     for (auto const& c : cases) {
@@ -75,7 +78,8 @@ TEST(MethodChannelTest, InvokeMethodRaisesTypedErrors)
     MethodChannel channel("tessarin/open_with", messenger);
     channel.setMethodCallHandler([](MethodCall const& call) {
         if (call.method == "takeInitialFiles")
-            return MethodResponse::success(QVariantList { QVariantMap { { "path", "/a/x.pdf" }, { "name", "x.pdf" } } });
+            return MethodResponse::success(
+                QVariantList { QVariantMap { { "path", "/a/x.pdf" }, { "name", "x.pdf" } } });
         if (call.method == "explode")
             throw std::runtime_error("handler bug");
         return MethodResponse::notImplemented();

@@ -23,7 +23,8 @@ QString writeFile(QTemporaryDir const& dir, QByteArray const& bytes)
 TEST(OutsideAddressesTest, EnvironmentOverridesFileOverridesCompiledIn)
 {
     QTemporaryDir dir;
-    QString const path = writeFile(dir, R"({"records_backend_url":"https://records.example.test","rest_api_url":"https://api.example.test/v2"})");
+    QString const path = writeFile(
+        dir, R"({"records_backend_url":"https://records.example.test","rest_api_url":"https://api.example.test/v2"})");
     QProcessEnvironment env;
     env.insert("TESSARIN_REST_API_URL", "http://127.0.0.1:4567");
 
@@ -40,7 +41,8 @@ TEST(OutsideAddressesTest, EnvironmentOverridesFileOverridesCompiledIn)
 
 TEST(OutsideAddressesTest, RefusedValuesAreReportedAndTheEarlierValueStays)
 {
-    for (char const* bad : { "ftp://host", "not a url", "/relative/path", "https://user:pw@host", "https://host/?q=1", "https://host/#f", "" }) {
+    for (char const* bad : { "ftp://host", "not a url", "/relative/path", "https://user:pw@host", "https://host/?q=1",
+             "https://host/#f", "" }) {
         QProcessEnvironment env;
         env.insert("TESSARIN_RECORDS_BACKEND_URL", bad);
         auto const loaded = loadOutsideAddresses({ {}, env });

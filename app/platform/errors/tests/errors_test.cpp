@@ -20,15 +20,19 @@ struct DisplayCase {
 TEST(ErrorsTest, DisplayFormsOfEveryKindThroughErrorText)
 {
     std::vector<DisplayCase> const cases = {
-        { "argument", [] { throw ArgumentError("path must not be empty"); }, "Invalid argument(s): path must not be empty" },
-        { "state", [] { throw StateError("No user is currently signed in."); }, "Bad state: No user is currently signed in." },
+        { "argument", [] { throw ArgumentError("path must not be empty"); },
+            "Invalid argument(s): path must not be empty" },
+        { "state", [] { throw StateError("No user is currently signed in."); },
+            "Bad state: No user is currently signed in." },
         { "exception", [] { throw AppException("Failed to download file"); }, "Exception: Failed to download file" },
         { "timeout", [] { throw TimeoutError("no events for 300s"); }, "TimeoutException: no events for 300s" },
         { "timeout without message", [] { throw TimeoutError(""); }, "TimeoutException" },
         { "http message wins", [] { throw HttpClientError("Connection refused"); }, "Connection refused" },
-        { "http status and body", [] { throw HttpClientError("", 404, "  not here \n"); }, "HTTP status 404: not here" },
+        { "http status and body", [] { throw HttpClientError("", 404, "  not here \n"); },
+            "HTTP status 404: not here" },
         { "http status only", [] { throw HttpClientError("", 500); }, "HTTP status 500" },
-        { "std exception", [] { throw std::runtime_error("disk full \xc3\xa9"); }, QString::fromUtf8("disk full \xc3\xa9") },
+        { "std exception", [] { throw std::runtime_error("disk full \xc3\xa9"); },
+            QString::fromUtf8("disk full \xc3\xa9") },
         { "foreign value", [] { throw 42; }, "Unknown error" },
     };
     for (auto const& c : cases) {

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -103,7 +103,11 @@ TEST_F(OverlayHostTest, StackOfNamedRoutes)
 TEST_F(OverlayHostTest, DialogSizingFollowsInsetsMaxWidthAndHeightFactor)
 {
     auto* route = m_host->showDialog(new QWidget,
-        { .name = "detail", .insets = QMargins(12, 16, 12, 16), .maxWidth = 760, .fillWidth = true, .heightFactor = 0.9 });
+        { .name = "detail",
+            .insets = QMargins(12, 16, 12, 16),
+            .maxWidth = 760,
+            .fillWidth = true,
+            .heightFactor = 0.9 });
     auto* content = route->content();
     EXPECT_EQ(content->width(), 760);
     EXPECT_EQ(content->height(), 691);
@@ -197,7 +201,8 @@ TEST_F(OverlayHostTest, OneMessageAtATimeWithTimerActionAndClose)
     EXPECT_EQ(reasonAt(1), MessageCloseReason::Timeout);
 
     int actions = 0;
-    auto* withAction = m_host->showMessage({ .text = "Deleted", .actionLabel = "Undo", .onAction = [&] { ++actions; } });
+    auto* withAction
+        = m_host->showMessage({ .text = "Deleted", .actionLabel = "Undo", .onAction = [&] { ++actions; } });
     m_clock.advance(1h);
     EXPECT_EQ(m_host->currentMessage(), withAction);
     QTest::mouseClick(withAction->actionButton(), Qt::LeftButton);

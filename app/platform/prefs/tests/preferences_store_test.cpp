@@ -37,7 +37,7 @@ protected:
 
     static unsigned modeOf(QString const& file)
     {
-        struct stat info {};
+        struct stat info { };
         ::stat(QFile::encodeName(file).constData(), &info);
         return info.st_mode & 0777;
     }
@@ -64,7 +64,8 @@ TEST_F(PreferencesStoreTest, ValuesSurviveReopeningWithTheirTypes)
     EXPECT_EQ(store->getInt("count"), -9007199254740993LL);
     EXPECT_EQ(store->getDouble("ratio"), 2.0);
     EXPECT_EQ(store->getStringList("search_history"), (QStringList { "b", "a", "" }));
-    EXPECT_EQ(store->keys(), (QStringList { "pb_auth", "secrets_file_migrated_v1", "count", "ratio", "search_history" }));
+    EXPECT_EQ(
+        store->keys(), (QStringList { "pb_auth", "secrets_file_migrated_v1", "count", "ratio", "search_history" }));
 
     // A read of another type answers none rather than converting.
     EXPECT_FALSE(store->getBool("pb_auth"));

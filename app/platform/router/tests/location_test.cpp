@@ -16,9 +16,9 @@ TEST(Location, SegmentsAreDecodedOneByOne)
     Case const cases[] = {
         { "/", {} },
         { "", {} },
-        { "/docs/a%2Fb", { "docs", "a/b" } },            // an encoded slash stays inside its segment
+        { "/docs/a%2Fb", { "docs", "a/b" } }, // an encoded slash stays inside its segment
         { "/docs/caf%C3%A9%20x", { "docs", "café x" } }, // UTF-8 and spaces
-        { "/topic/42/", { "topic", "42" } },              // a trailing slash adds nothing
+        { "/topic/42/", { "topic", "42" } }, // a trailing slash adds nothing
         { "/a//b", { "a", "b" } },
         { "/docs/100%25", { "docs", "100%" } },
     };

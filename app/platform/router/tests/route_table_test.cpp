@@ -130,9 +130,8 @@ TEST(RouteTable, RedirectsStopAfterTheLimit)
     EXPECT_FALSE(bad.match);
     EXPECT_THAT(bad.error.toStdString(), ::testing::HasSubstr("Invalid redirect"));
 
-    auto failing = resolve(table, "/docs", [](RouteState const&) -> std::optional<QString> {
-        throw std::runtime_error("state not ready");
-    });
+    auto failing = resolve(table, "/docs",
+        [](RouteState const&) -> std::optional<QString> { throw std::runtime_error("state not ready"); });
     EXPECT_FALSE(failing.match);
     EXPECT_THAT(failing.error.toStdString(), ::testing::HasSubstr("state not ready"));
 }

@@ -127,7 +127,7 @@ public:
     {
         int v = co_await slowGate.wait();
         ++afterWait;
-        ref().onDispose([] { }); // throws once disposed; the result is dropped
+        ref().onDispose([] {}); // throws once disposed; the result is dropped
         co_return v > 0;
     }
     void setFollowing(bool f) { setState(AsyncValue<bool>::data(f)); }
@@ -135,9 +135,8 @@ public:
 private:
     QString m_id;
 };
-inline const ProviderFamily<QString, AsyncNotifierProvider<Follow>> followFamily(
-    "entityFollowStateProvider", Lifetime::AutoDispose,
-    [](QString const& id) { return [id] { return std::make_unique<Follow>(id); }; });
+inline const ProviderFamily<QString, AsyncNotifierProvider<Follow>> followFamily("entityFollowStateProvider",
+    Lifetime::AutoDispose, [](QString const& id) { return [id] { return std::make_unique<Follow>(id); }; });
 
 TEST(AsyncNotifiers, SetStateWinsOverARunningBuildAndDisposalMidBuildIsSafe)
 {
@@ -146,8 +145,8 @@ TEST(AsyncNotifiers, SetStateWinsOverARunningBuildAndDisposalMidBuildIsSafe)
     ProviderContainer container;
     {
         std::vector<bool> seen;
-        auto sub = container.listen(followFamily(QStringLiteral("e1")),
-            [&](AsyncValue<bool> const*, AsyncValue<bool> const& v) {
+        auto sub = container.listen(
+            followFamily(QStringLiteral("e1")), [&](AsyncValue<bool> const*, AsyncValue<bool> const& v) {
                 if (v.isData())
                     seen.push_back(v.requireValue());
             });
@@ -161,7 +160,7 @@ TEST(AsyncNotifiers, SetStateWinsOverARunningBuildAndDisposalMidBuildIsSafe)
     afterWait = 0;
     {
         auto sub = container.listen(
-            followFamily(QStringLiteral("e2")), [](AsyncValue<bool> const*, AsyncValue<bool> const&) { });
+            followFamily(QStringLiteral("e2")), [](AsyncValue<bool> const*, AsyncValue<bool> const&) {});
     }
     container.disposeUnused();
     EXPECT_FALSE(container.exists(followFamily(QStringLiteral("e2"))));
@@ -246,7 +245,8 @@ TEST_F(SettledAtOnce, AFailureReachesListenersAndARecoveryReplacesIt)
     atHandFails = true;
     ProviderContainer container;
     std::vector<AsyncValue<int>> seen;
-    auto sub = container.listen(atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const& v) { seen.push_back(v); });
+    auto sub = container.listen(
+        atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const& v) { seen.push_back(v); });
     EXPECT_TRUE(seen.empty());
     QCoreApplication::processEvents();
     ASSERT_EQ(seen.size(), 1u);
@@ -284,7 +284,8 @@ TEST_F(SettledAtOnce, AResultArrivingAfterItsProviderOrContainerWentIsDropped)
         ProviderContainer container;
         int calls = 0;
         {
-            auto sub = container.listen(atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const&) { ++calls; });
+            auto sub
+                = container.listen(atHandProvider, [&](AsyncValue<int> const*, AsyncValue<int> const&) { ++calls; });
         }
         container.disposeUnused();
         ASSERT_FALSE(container.exists(atHandProvider));
@@ -305,7 +306,7 @@ TEST_F(SettledAtOnce, AResultArrivingAfterItsProviderOrContainerWentIsDropped)
     }
     {
         auto container = std::make_unique<ProviderContainer>();
-        auto sub = container->listen(atHandProvider, [](AsyncValue<int> const*, AsyncValue<int> const&) { });
+        auto sub = container->listen(atHandProvider, [](AsyncValue<int> const*, AsyncValue<int> const&) {});
         container.reset();
         QCoreApplication::processEvents(); // the queued result went with the container
     }

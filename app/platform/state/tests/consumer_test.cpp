@@ -63,7 +63,7 @@ TEST(Consumer, OutlivingTheContainerIsHarmless)
     QObject owner;
     auto container = std::make_unique<ProviderContainer>();
     auto* consumer = new Consumer(&owner, *container);
-    consumer->watch(themeProvider, [](QString const&) { });
+    consumer->watch(themeProvider, [](QString const&) {});
     container.reset();
     EXPECT_THROW(consumer->container(), std::logic_error);
     delete consumer;

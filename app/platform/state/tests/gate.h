@@ -9,8 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-template<typename T>
-class Gate {
+template <typename T> class Gate {
 public:
     struct State {
         std::optional<T> value;

@@ -84,8 +84,8 @@ TEST_F(ProviderLifecycle, UnwatchedAutoDisposeStateIsDroppedAtTheNextTurn)
 TEST_F(ProviderLifecycle, ListenedStateLivesUntilTheLastListenerLeaves)
 {
     ProviderContainer container;
-    auto first = container.listen(doubledProvider, [](int const*, int const&) { });
-    auto second = container.listen(doubledProvider, [](int const*, int const&) { });
+    auto first = container.listen(doubledProvider, [](int const*, int const&) {});
+    auto second = container.listen(doubledProvider, [](int const*, int const&) {});
     first.close();
     container.disposeUnused();
     EXPECT_TRUE(container.exists(doubledProvider));
@@ -123,7 +123,7 @@ TEST_F(ProviderLifecycle, ReadingAgainBeforeTheTurnEndsKeepsTheState)
 {
     ProviderContainer container;
     container.read(doubledProvider);
-    auto sub = container.listen(doubledProvider, [](int const*, int const&) { });
+    auto sub = container.listen(doubledProvider, [](int const*, int const&) {});
     QCoreApplication::processEvents();
     EXPECT_TRUE(container.exists(doubledProvider));
     EXPECT_EQ(doubledBuilds, 1);
@@ -138,7 +138,7 @@ inline const Provider<int> middleProvider("middleProvider", [](Ref& ref) { retur
 TEST_F(ProviderLifecycle, DisposalCascadesDownAChainOfAutoDisposeProviders)
 {
     ProviderContainer container;
-    auto sub = container.listen(middleProvider, [](int const*, int const&) { });
+    auto sub = container.listen(middleProvider, [](int const*, int const&) {});
     EXPECT_EQ(container.read(middleProvider), 2);
     sub.close();
     container.disposeUnused();
@@ -159,7 +159,7 @@ TEST_F(ProviderLifecycle, InvalidateRunsCleanUpsAtOnceAndRebuilds)
     auto sub = container.listen(doubledProvider, [&](int const*, int const&) { ++calls; });
     container.invalidate(doubledProvider);
     EXPECT_EQ(doubledBuilds, 2); // rebuilt at once because something listens
-    EXPECT_EQ(calls, 0);         // same value, nobody is told
+    EXPECT_EQ(calls, 0); // same value, nobody is told
 }
 
 // Diamond: both sides watch the counter and the bottom watches both sides.
@@ -201,7 +201,7 @@ inline const Provider<int> failingProvider("failingProvider", [](Ref& ref) -> in
 TEST_F(ProviderLifecycle, BuildErrorIsRethrownOnReadAndClearedByARebuild)
 {
     ProviderContainer container;
-    auto sub = container.listen(failingProvider, [](int const*, int const&) { });
+    auto sub = container.listen(failingProvider, [](int const*, int const&) {});
     EXPECT_THROW(container.read(failingProvider), std::runtime_error);
     container.notifier(counterProvider).set(3);
     EXPECT_EQ(container.read(failingProvider), 1);
@@ -209,9 +209,8 @@ TEST_F(ProviderLifecycle, BuildErrorIsRethrownOnReadAndClearedByARebuild)
 
 // ---- overrides and families
 
-inline const Provider<QString> preferencesProvider("preferencesProvider", [](Ref&) -> QString {
-    throw std::logic_error("preferencesProvider must be overridden at start-up");
-});
+inline const Provider<QString> preferencesProvider("preferencesProvider",
+    [](Ref&) -> QString { throw std::logic_error("preferencesProvider must be overridden at start-up"); });
 
 enum class Collection { Notes, Bookmarks, Topics };
 QString describeFamilyKey(Collection c)
@@ -250,7 +249,7 @@ TEST(ProviderFamilies, EqualKeysShareOneStateAndNamesCarryTheKey)
 {
     familyBuilds = 0;
     ProviderContainer container({ overrideWithValue(preferencesProvider, QStringLiteral("local")) });
-    auto sub = container.listen(modeFamily(Collection::Topics), [](QString const*, QString const&) { });
+    auto sub = container.listen(modeFamily(Collection::Topics), [](QString const*, QString const&) {});
     EXPECT_EQ(container.read(modeFamily(Collection::Topics)), "local:topics");
     EXPECT_EQ(container.read(modeFamily(Collection::Topics)), "local:topics");
     EXPECT_EQ(familyBuilds, 1);
@@ -268,9 +267,8 @@ TEST(ProviderFamilies, FamilyAndMemberOverrides)
 {
     // The member override wins although the family override comes first.
     ProviderContainer container({
-        modeFamily.overrideWith([](Collection const& c) {
-            return [c](Ref&) { return QStringLiteral("family-") + describeFamilyKey(c); };
-        }),
+        modeFamily.overrideWith(
+            [](Collection const& c) { return [c](Ref&) { return QStringLiteral("family-") + describeFamilyKey(c); }; }),
         overrideWith(modeFamily(Collection::Notes), [](Ref&) { return QStringLiteral("member"); }),
     });
     EXPECT_EQ(container.read(modeFamily(Collection::Notes)), "member");

@@ -25,8 +25,7 @@ public:
 inline const NotifierProvider<Progress> progressProvider("progressProvider");
 inline const AsyncNotifierProvider<Download> downloadProvider("downloadProvider");
 
-template<typename F>
-void onWorker(F&& f)
+template <typename F> void onWorker(F&& f)
 {
     std::thread worker(std::forward<F>(f));
     worker.join();
@@ -41,10 +40,11 @@ TEST(StateFromWorkerThreads, ChangesReachListenersOnTheContainerThread)
     auto progressSub = container.listen(
         progressProvider, [&](int const*, int const& v) { progress.emplace_back(v, QThread::currentThread()); });
     std::vector<std::pair<QString, QThread*>> downloads;
-    auto downloadSub = container.listen(downloadProvider, [&](AsyncValue<QString> const*, AsyncValue<QString> const& v) {
-        if (v.isData())
-            downloads.emplace_back(*v.valueOrNull(), QThread::currentThread());
-    });
+    auto downloadSub
+        = container.listen(downloadProvider, [&](AsyncValue<QString> const*, AsyncValue<QString> const& v) {
+              if (v.isData())
+                  downloads.emplace_back(*v.valueOrNull(), QThread::currentThread());
+          });
     QCoreApplication::processEvents(); // the first build of the download settles
 
     auto& counter = container.notifier(progressProvider);

@@ -37,7 +37,10 @@ private:
     std::optional<std::string> m_previous;
 };
 
-DateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0, int us = 0) { return *DateTime::utc(y, mo, d, h, mi, s, ms, us); }
+DateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0, int us = 0)
+{
+    return *DateTime::utc(y, mo, d, h, mi, s, ms, us);
+}
 
 } // namespace
 
@@ -140,5 +143,6 @@ TEST_F(DateTimeTest, RangeAndMillisecondsRoundDown)
     EXPECT_FALSE(DateTime::tryParse(u"999999-01-01T00:00:00Z"));
     EXPECT_FALSE(utc(2024, 1, 1).add(std::chrono::microseconds(DateTime::maxMicrosecondsSinceEpoch)));
     EXPECT_EQ(DateTime::fromMicrosecondsSinceEpoch(-1, true)->millisecondsSinceEpoch(), -1);
-    EXPECT_EQ(DateTime::fromMillisecondsSinceEpoch(1709640000123, true)->toQDateTime().toMSecsSinceEpoch(), 1709640000123);
+    EXPECT_EQ(
+        DateTime::fromMillisecondsSinceEpoch(1709640000123, true)->toQDateTime().toMSecsSinceEpoch(), 1709640000123);
 }

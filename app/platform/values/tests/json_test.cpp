@@ -54,8 +54,8 @@ TEST(JsonTest, OneDepthRuleAtItsEdge)
 
 TEST(JsonTest, VariantTreesConvertBothWays)
 {
-    QVariantMap const entry { { "path", QString::fromUtf8("/a/caf\xc3\xa9.pdf") }, { "name", "x" }, { "size", 12 }, { "ok", true },
-        { "ratio", 0.5 }, { "none", QVariant() } };
+    QVariantMap const entry { { "path", QString::fromUtf8("/a/caf\xc3\xa9.pdf") }, { "name", "x" }, { "size", 12 },
+        { "ok", true }, { "ratio", 0.5 }, { "none", QVariant() } };
     Json const json = fromVariant(QVariantList { entry, QStringList { "a" } });
     EXPECT_EQ(json[0]["path"], "/a/caf\xc3\xa9.pdf");
     EXPECT_EQ(json[0]["size"], 12);

@@ -19,8 +19,7 @@ void require(bool condition, char const* what)
     }
 }
 
-template <class T, class Reader>
-void roundTrip(Json const& input, Reader read)
+template <class T, class Reader> void roundTrip(Json const& input, Reader read)
 {
     auto const first = read(input);
     if (!first) {
@@ -34,8 +33,7 @@ void roundTrip(Json const& input, Reader read)
     require(qHash(*again) == qHash(*first), "equal models hash differently");
 }
 
-template <class T, class Reader>
-void readOnly(Json const& input, Reader read)
+template <class T, class Reader> void readOnly(Json const& input, Reader read)
 {
     if (auto const model = read(input)) {
         (void)toJson(*model);

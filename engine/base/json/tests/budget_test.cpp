@@ -86,8 +86,9 @@ template <class T> std::function<Result<void>(std::string_view)> reader()
 
 std::string refusal_text(size_t text_bytes)
 {
-    uint64_t const limit = std::min(
-        std::max<uint64_t>(text_bytes * limits::kJsonReadBytesPerTextByte, limits::kJsonReadBytesFloor), ReadBudget::ceiling());
+    uint64_t const limit
+        = std::min(std::max<uint64_t>(text_bytes * limits::kJsonReadBytesPerTextByte, limits::kJsonReadBytesFloor),
+            ReadBudget::ceiling());
     return "memory limit exceeded: " + std::to_string(text_bytes) + " bytes of text may build at most "
         + std::to_string(limit) + " bytes of values";
 }

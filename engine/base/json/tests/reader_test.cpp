@@ -13,11 +13,7 @@ using namespace vellomar::json;
 
 namespace {
 
-template <class T>
-std::string outcome(Result<T> const& r)
-{
-    return r ? std::string("ok") : r.error().message();
-}
+template <class T> std::string outcome(Result<T> const& r) { return r ? std::string("ok") : r.error().message(); }
 
 std::string skip_outcome(std::string_view text)
 {
@@ -72,7 +68,7 @@ TEST(Reader, SyntaxErrorsNameWhatAndWhere)
         { "\"a\xff\"", "invalid unicode code point at line 1 column 3" },
         { "\"a\xc3\"", "invalid unicode code point at line 1 column 3" },
         { "\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2" }, // UTF-8 encoded surrogate
-        { "\"\xc0\xaf\"", "invalid unicode code point at line 1 column 2" },     // overlong
+        { "\"\xc0\xaf\"", "invalid unicode code point at line 1 column 2" }, // overlong
         { "-", "invalid number at line 1 column 1" },
         { "-a", "invalid number at line 1 column 2" },
         { "01", "invalid number at line 1 column 2" },
@@ -100,7 +96,8 @@ TEST(Reader, AcceptsValidTextAndKeepsItsValues)
         std::string content; // echoed compactly in input order
     };
     Case const cases[] = {
-        { " { \"b\" : [ 1 , -2 , 3.5e0 ] , \"a\" : null , \"b\" : true } ", "{\"b\":[1,-2,3.5],\"a\":null,\"b\":true}" },
+        { " { \"b\" : [ 1 , -2 , 3.5e0 ] , \"a\" : null , \"b\" : true } ",
+            "{\"b\":[1,-2,3.5],\"a\":null,\"b\":true}" },
         { "\"\\ud83d\\ude00 \\u00e9 \\/\"", "\"😀 é /\"" },
         { "\"\\u0000\"", "\"\\u0000\"" },
         { "18446744073709551615", "18446744073709551615" },
@@ -177,9 +174,15 @@ TEST(Reader, DamagedTextFailsCleanlyAndAlike)
         for (int e = 0; e < edits; ++e) {
             size_t at = rng() % text.size();
             switch (rng() % 3) {
-            case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
-            case 1: text.erase(at, 1 + rng() % 3); break;
-            default: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+            case 0:
+                text[at] = alphabet[rng() % alphabet.size()];
+                break;
+            case 1:
+                text.erase(at, 1 + rng() % 3);
+                break;
+            default:
+                text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                break;
             }
             if (text.empty())
                 text = "x";

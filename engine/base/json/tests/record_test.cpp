@@ -12,21 +12,15 @@ using namespace sample;
 
 namespace {
 
-template <class T>
-std::string outcome(Result<T> const& r)
-{
-    return r ? "ok " + to_compact(*r) : r.error().message();
-}
+template <class T> std::string outcome(Result<T> const& r) { return r ? "ok " + to_compact(*r) : r.error().message(); }
 
 // The outcome of reading `text` as T from JSON text, from its value tree and from its
 // buffered content.
-template <class T>
-struct Outcomes {
+template <class T> struct Outcomes {
     std::string text, tree, content;
 };
 
-template <class T>
-Outcomes<T> read_all(std::string_view text)
+template <class T> Outcomes<T> read_all(std::string_view text)
 {
     auto tree = parse_tree(text);
     auto content = parse_content(text);
@@ -62,8 +56,8 @@ TEST(RecordRead, RulesCommonToEveryInput)
         // Enumerations: by spelling, by one-key object with null, names exact.
         { R"({"pos":1,"align":"dotDotDash"})", "ok {\"pos\":1.0,\"align\":\"dotDotDash\"}", "" },
         { R"({"pos":1,"align":{"right":null}})", "ok {\"pos\":1.0,\"align\":\"right\"}", "" },
-        { R"({"pos":1,"align":"Left"})", "unknown variant `Left`, expected one of `left`, `center`, `right`, `dotDotDash`",
-            " at line 1 column 23" },
+        { R"({"pos":1,"align":"Left"})",
+            "unknown variant `Left`, expected one of `left`, `center`, `right`, `dotDotDash`", " at line 1 column 23" },
         { R"({"pos":1,"align":{"left":0}})", "invalid type: integer `0`, expected unit", " at line 1 column 26" },
         // Numbers into float fields take the nearest float; out of range is refused.
         { R"({"pos":16777217})", "ok {\"pos\":16777216.0}", "" },
@@ -116,16 +110,19 @@ TEST(RecordRead, AsymmetriesBetweenInputs)
             "invalid length 5, expected fewer elements in array", "invalid length 5, expected 4 elements in sequence" },
         { R"([1,"left",null,[],])", "trailing comma at line 1 column 19", "", "" },
         // A repeated key: a value tree has already kept the last one.
-        { R"({"pos":1,"pos":2})", "duplicate field `pos` at line 1 column 14", "ok {\"pos\":2.0}", "duplicate field `pos`" },
+        { R"({"pos":1,"pos":2})", "duplicate field `pos` at line 1 column 14", "ok {\"pos\":2.0}",
+            "duplicate field `pos`" },
         // Null or another kind of value for an enumeration field.
-        { R"({"pos":1,"align":null})", "expected value at line 1 column 18", "invalid type: null, expected string or map",
-            "invalid type: null, expected string or map" },
-        { R"({"pos":1,"align":3})", "expected value at line 1 column 18", "invalid type: integer `3`, expected string or map",
-            "invalid type: integer `3`, expected string or map" },
-        { R"({"pos":1,"align":{}})", "expected value at line 1 column 19", "invalid value: map, expected map with a single key",
+        { R"({"pos":1,"align":null})", "expected value at line 1 column 18",
+            "invalid type: null, expected string or map", "invalid type: null, expected string or map" },
+        { R"({"pos":1,"align":3})", "expected value at line 1 column 18",
+            "invalid type: integer `3`, expected string or map", "invalid type: integer `3`, expected string or map" },
+        { R"({"pos":1,"align":{}})", "expected value at line 1 column 19",
+            "invalid value: map, expected map with a single key",
             "invalid value: map, expected map with a single key" },
         { R"({"pos":1,"align":{"left":null,"right":null}})", "expected value at line 1 column 30",
-            "invalid value: map, expected map with a single key", "invalid value: map, expected map with a single key" },
+            "invalid value: map, expected map with a single key",
+            "invalid value: map, expected map with a single key" },
         // The one-key object's value: buffered content also takes an empty object for null,
         // and nothing else.
         { R"({"pos":1,"align":{"right":{}}})", "invalid type: map, expected unit at line 1 column 27",
@@ -188,7 +185,8 @@ TEST(RecordWrite, OmissionRulesAndDeclaredOrder)
 TEST(RecordWrite, EveryFormReadsBackAndCountsItsCompactLength)
 {
     Doc const doc {
-        { Para { "h\u00e9\n\"", Side::Before }, Grid { 3, { Stop { 0.25f, Align::Left, std::nullopt, {} }, Stop { -1, Align::Right, "", {} } } }, Para {} },
+        { Para { "h\u00e9\n\"", Side::Before },
+            Grid { 3, { Stop { 0.25f, Align::Left, std::nullopt, {} }, Stop { -1, Align::Right, "", {} } } }, Para {} },
         Frame { std::numeric_limits<float>::max(), std::nullopt, false },
     };
     std::string compact = to_compact(doc);
@@ -276,9 +274,12 @@ TEST(TaggedUnion, BufferedContentMayGiveTheTagByPosition)
     EXPECT_EQ(outcome(from_content<Block>(*by_index)), "ok {\"kind\":\"grid\",\"rows\":4,\"stops\":[]}");
     auto too_large = parse_content(R"({"kind":2})");
     ASSERT_TRUE(too_large);
-    EXPECT_EQ(outcome(from_content<Block>(*too_large)), "invalid value: integer `2`, expected variant index 0 <= i < 2");
-    EXPECT_EQ(outcome(from_tree<Block>(Tree::parse(R"({"kind":1})"))), "invalid type: integer `1`, expected variant identifier");
-    EXPECT_EQ(outcome(from_text<Block>(R"({"kind":1})")), "invalid type: integer `1`, expected variant identifier at line 1 column 10");
+    EXPECT_EQ(
+        outcome(from_content<Block>(*too_large)), "invalid value: integer `2`, expected variant index 0 <= i < 2");
+    EXPECT_EQ(outcome(from_tree<Block>(Tree::parse(R"({"kind":1})"))),
+        "invalid type: integer `1`, expected variant identifier");
+    EXPECT_EQ(outcome(from_text<Block>(R"({"kind":1})")),
+        "invalid type: integer `1`, expected variant identifier at line 1 column 10");
     EXPECT_EQ(outcome(from_content<Block>(parse_content(R"({"kind":true})").value())),
         "invalid type: boolean `true`, expected variant identifier");
 

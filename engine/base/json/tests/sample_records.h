@@ -13,14 +13,14 @@ namespace sample {
 namespace json = vellomar::json;
 
 enum class Align { Left, Center, Right, DotDotDash };
-inline constexpr auto align_json = json::enumeration<Align>("Align",
-    json::spelling(Align::Left, "left"), json::spelling(Align::Center, "center"),
-    json::spelling(Align::Right, "right"), json::spelling(Align::DotDotDash, "dotDotDash"));
+inline constexpr auto align_json
+    = json::enumeration<Align>("Align", json::spelling(Align::Left, "left"), json::spelling(Align::Center, "center"),
+        json::spelling(Align::Right, "right"), json::spelling(Align::DotDotDash, "dotDotDash"));
 constexpr auto const& json_enum(Align const*) { return align_json; }
 
 enum class Side { Before, After };
-inline constexpr auto side_json = json::enumeration<Side>("Side",
-    json::spelling(Side::Before, "before"), json::spelling(Side::After, "after"));
+inline constexpr auto side_json
+    = json::enumeration<Side>("Side", json::spelling(Side::Before, "before"), json::spelling(Side::After, "after"));
 constexpr auto const& json_enum(Side const*) { return side_json; }
 
 // Required number, enumeration left out at its default, optional left out when absent,
@@ -32,8 +32,7 @@ struct Stop {
     std::vector<uint32_t> marks;
     bool operator==(Stop const&) const = default;
 };
-inline constexpr auto stop_json = json::record<Stop>("Stop",
-    json::field("pos", &Stop::pos),
+inline constexpr auto stop_json = json::record<Stop>("Stop", json::field("pos", &Stop::pos),
     json::field("align", &Stop::align, json::omit_default, json::defaulted),
     json::field("leader", &Stop::leader, json::omit_absent),
     json::field("marks", &Stop::marks, json::omit_empty, json::defaulted));
@@ -55,8 +54,8 @@ struct Frame {
     bool on = true;
     bool operator==(Frame const&) const = default;
 };
-inline constexpr auto frame_json = json::record<Frame>("Frame", json::defaults,
-    json::field("w", &Frame::w), json::field("side", &Frame::side), json::field("on", &Frame::on));
+inline constexpr auto frame_json = json::record<Frame>("Frame", json::defaults, json::field("w", &Frame::w),
+    json::field("side", &Frame::side), json::field("on", &Frame::on));
 constexpr auto const& json_record(Frame const*) { return frame_json; }
 
 struct Para {
@@ -64,8 +63,8 @@ struct Para {
     std::optional<Side> side;
     bool operator==(Para const&) const = default;
 };
-inline constexpr auto para_json = json::record<Para>("Para",
-    json::field("text", &Para::text), json::field("side", &Para::side, json::omit_absent));
+inline constexpr auto para_json
+    = json::record<Para>("Para", json::field("text", &Para::text), json::field("side", &Para::side, json::omit_absent));
 constexpr auto const& json_record(Para const*) { return para_json; }
 
 struct Grid {
@@ -73,13 +72,13 @@ struct Grid {
     std::vector<Stop> stops;
     bool operator==(Grid const&) const = default;
 };
-inline constexpr auto grid_json = json::record<Grid>("Grid", json::defaults,
-    json::field("rows", &Grid::rows), json::field("stops", &Grid::stops));
+inline constexpr auto grid_json
+    = json::record<Grid>("Grid", json::defaults, json::field("rows", &Grid::rows), json::field("stops", &Grid::stops));
 constexpr auto const& json_record(Grid const*) { return grid_json; }
 
 using Block = std::variant<Para, Grid>;
-inline constexpr auto block_json = json::tagged_union<Block>("Block", "kind",
-    json::alternative<Para>("para"), json::alternative<Grid>("grid"));
+inline constexpr auto block_json
+    = json::tagged_union<Block>("Block", "kind", json::alternative<Para>("para"), json::alternative<Grid>("grid"));
 constexpr auto const& json_union(Block const*) { return block_json; }
 
 struct Doc {
@@ -87,7 +86,8 @@ struct Doc {
     std::optional<Frame> frame;
     bool operator==(Doc const&) const = default;
 };
-inline constexpr auto doc_json = json::record<Doc>("Doc", json::field("blocks", &Doc::blocks), json::field("frame", &Doc::frame));
+inline constexpr auto doc_json
+    = json::record<Doc>("Doc", json::field("blocks", &Doc::blocks), json::field("frame", &Doc::frame));
 constexpr auto const& json_record(Doc const*) { return doc_json; }
 
 // A union by variant name: a unit variant and two with values.
@@ -95,8 +95,8 @@ struct Auto {
     bool operator==(Auto const&) const = default;
 };
 using Shade = std::variant<Auto, Pair, uint32_t>;
-inline constexpr auto shade_json = json::external_union<Shade>("Shade",
-    json::unit_variant<Auto>("Auto"), json::newtype_variant<Pair>("Pair"), json::newtype_variant<uint32_t>("Index"));
+inline constexpr auto shade_json = json::external_union<Shade>("Shade", json::unit_variant<Auto>("Auto"),
+    json::newtype_variant<Pair>("Pair"), json::newtype_variant<uint32_t>("Index"));
 constexpr auto const& json_external_union(Shade const*) { return shade_json; }
 
 }

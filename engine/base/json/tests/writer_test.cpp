@@ -119,16 +119,17 @@ TEST(Writer, PrettyIndentsTwoSpacesAndKeepsEmptyContainersShort)
 {
     auto tree = parse_tree("{\"a\":[1,{\"b\":[]},{}],\"c\":\"x\"}");
     ASSERT_TRUE(tree);
-    EXPECT_EQ(tree_to_pretty(*tree), "{\n"
-                                     "  \"a\": [\n"
-                                     "    1,\n"
-                                     "    {\n"
-                                     "      \"b\": []\n"
-                                     "    },\n"
-                                     "    {}\n"
-                                     "  ],\n"
-                                     "  \"c\": \"x\"\n"
-                                     "}");
+    EXPECT_EQ(tree_to_pretty(*tree),
+        "{\n"
+        "  \"a\": [\n"
+        "    1,\n"
+        "    {\n"
+        "      \"b\": []\n"
+        "    },\n"
+        "    {}\n"
+        "  ],\n"
+        "  \"c\": \"x\"\n"
+        "}");
 }
 
 TEST(Count, EqualsTheCompactLength)

@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         std::abort();
     }
     auto const decoded = probed->decode(uint64_t(64) << 20);
-    if (decoded && decoded->pixels.size() != uint64_t(probed->width) * probed->height * picture::bytes_per_pixel(probed->layout)) {
+    if (decoded
+        && decoded->pixels.size()
+            != uint64_t(probed->width) * probed->height * picture::bytes_per_pixel(probed->layout)) {
         std::fputs("bmp fuzz: the buffer size differs\n", stderr);
         std::abort();
     }

@@ -124,9 +124,10 @@ std::string maskedQuery(std::string const& query)
 int main(int argc, char** argv)
 {
     std::vector<std::string> const args(argv + 1, argv + argc);
-    Response answer = Response::sse({ "data: {\"id\":\"fake\",\"choices\":[{\"delta\":{\"content\":\"Hello from fake-provider\"},"
-                                      "\"finish_reason\":\"stop\"}]}\n\n",
-        "data: [DONE]\n\n" });
+    Response answer
+        = Response::sse({ "data: {\"id\":\"fake\",\"choices\":[{\"delta\":{\"content\":\"Hello from fake-provider\"},"
+                          "\"finish_reason\":\"stop\"}]}\n\n",
+            "data: [DONE]\n\n" });
     std::string sse;
     std::vector<std::size_t> splits;
     std::optional<std::string> models;
@@ -170,16 +171,18 @@ int main(int argc, char** argv)
             while (std::getline(in, item, ','))
                 splits.push_back(std::size_t(number(item, option)));
         } else if (option == "--delay-ms") {
-            shaping.push_back([ms = number(value(), option)](Response& r) { r.delay_pieces(std::chrono::milliseconds(ms)); });
+            shaping.push_back(
+                [ms = number(value(), option)](Response& r) { r.delay_pieces(std::chrono::milliseconds(ms)); });
         } else if (option == "--headers-delay-ms") {
-            shaping.push_back([ms = number(value(), option)](Response& r) { r.delay_headers(std::chrono::milliseconds(ms)); });
+            shaping.push_back(
+                [ms = number(value(), option)](Response& r) { r.delay_headers(std::chrono::milliseconds(ms)); });
         } else if (option == "--idle-comments") {
             auto const [count, ms] = pair(value(), option);
-            shaping.push_back([count, ms = number(ms, option)](Response& r) {
-                r.idle_comments(std::size_t(count), std::chrono::milliseconds(ms));
-            });
+            shaping.push_back([count, ms = number(ms, option)](
+                                  Response& r) { r.idle_comments(std::size_t(count), std::chrono::milliseconds(ms)); });
         } else if (option == "--stall-after") {
-            shaping.push_back([n = number(value(), option)](Response& r) { r.stall(tessarin::test_support::Gate(), std::size_t(n)); });
+            shaping.push_back([n = number(value(), option)](
+                                  Response& r) { r.stall(tessarin::test_support::Gate(), std::size_t(n)); });
         } else if (option == "--close-after") {
             shaping.push_back([n = number(value(), option)](Response& r) { r.close_after(std::size_t(n)); });
         } else if (option == "--status") {
@@ -200,8 +203,8 @@ int main(int argc, char** argv)
     if (redirect) {
         answer = Response::redirect(redirect->first, redirect->second);
     } else if (status || body) {
-        answer = Response::fixed(status.value_or(200), body.value_or(std::string()),
-            contentType.value_or("application/json"));
+        answer = Response::fixed(
+            status.value_or(200), body.value_or(std::string()), contentType.value_or("application/json"));
     } else if (contentType) {
         answer.header("Content-Type", *contentType);
     }

@@ -12,8 +12,8 @@
 
 #include "app/packages/agent_harness/agent_harness.h"
 #include "app/packages/agent_harness/one_shot.h"
-#include "app/platform/values/url_redaction.h"
 #include "app/platform/files/regular_file.h"
+#include "app/platform/values/url_redaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -171,7 +171,8 @@ int main(int argc, char** argv)
             exitCode = co_await listModels(api == QLatin1String("openai"), parser.value("base-url"), key);
             QCoreApplication::exit(exitCode);
         };
-        QMetaObject::invokeMethod(&app, [&] { run(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [&] { run(); }, Qt::QueuedConnection);
         app.exec();
         return exitCode;
     }

@@ -185,7 +185,13 @@ private:
         case CMARK_NODE_BLOCK_QUOTE: return push(QStringLiteral("blockquote"), depth);
         case CMARK_NODE_LIST:
             return push(cmark_node_get_list_type(node) == CMARK_ORDERED_LIST ? QStringLiteral("ol") : QStringLiteral("ul"), depth);
-        case CMARK_NODE_ITEM: return push(QStringLiteral("li"), depth);
+        case CMARK_NODE_ITEM: {
+            QMap<QString, QString> attributes;
+            if (isType(node, "tasklist"))
+                attributes.insert(QStringLiteral("checked"),
+                    cmark_gfm_extensions_get_tasklist_item_checked(node) ? QStringLiteral("true") : QStringLiteral("false"));
+            return push(QStringLiteral("li"), depth, QString(), attributes);
+        }
         case CMARK_NODE_THEMATIC_BREAK: return push(QStringLiteral("hr"), depth, QStringLiteral(""));
         case CMARK_NODE_HTML_BLOCK:
         case CMARK_NODE_HTML_INLINE:

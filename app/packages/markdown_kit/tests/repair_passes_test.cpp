@@ -52,6 +52,8 @@ TEST(CitationBlocks, RemovesBlocksAndStrayTags)
         { "Answer.\n<Citations>\n- a\n</Citations>\nMore.", "Answer.\nMore." },
         { "One. <citations>x</citations> \nTwo.", "One.\nTwo." },
         { "One.<citations>x</citations>\n\nTwo.", "One.\n\nTwo." },
+        { "One.<citations>x</citations> Two.", "One. Two." },
+        { "<citations>a</citations>\nNext", "Next" },
         { "Para one.\n\nPara two.\n<citations>a</citations>", "Para one.\n\nPara two." },
         { "Kept `<citations>` here", "Kept `<citations>` here" },
         { "Kept ``a`<citations>`` here <citations>x</citations>", "Kept ``a`<citations>`` here" },

@@ -14,14 +14,14 @@ namespace {
 // code, citations, lists and links.
 QString answerOf(qsizetype characters)
 {
-    QString const block = QStringLiteral(
-        "## Findings\n\nThe regulation [https://www.peraturan.go.id/id/uu-no-11-tahun-2020] applies; "
-        "see **Article 5** and _Article 6_ with `code`.\n"
-        "| Pasal | Isi |\n|---|---|\n| 1 | a | extra |\n| 2 | b |\n\n"
-        "```mermaid\ngraph TD\nA-->B\nstyle A fill:#fff\n```\n\n"
-        "- item with [a link](https://example.com/a) and https://example.org/b\n"
-        "1. first\n\n```python\nprint('x')\n```\n"
-        "<CITATIONS>\n- https://example.com/c\n</CITATIONS>\n");
+    QString const block
+        = QStringLiteral("## Findings\n\nThe regulation [https://www.peraturan.go.id/id/uu-no-11-tahun-2020] applies; "
+                         "see **Article 5** and _Article 6_ with `code`.\n"
+                         "| Pasal | Isi |\n|---|---|\n| 1 | a | extra |\n| 2 | b |\n\n"
+                         "```mermaid\ngraph TD\nA-->B\nstyle A fill:#fff\n```\n\n"
+                         "- item with [a link](https://example.com/a) and https://example.org/b\n"
+                         "1. first\n\n```python\nprint('x')\n```\n"
+                         "<CITATIONS>\n- https://example.com/c\n</CITATIONS>\n");
     QString text;
     text.reserve(characters + block.size());
     while (text.size() < characters)
@@ -50,7 +50,8 @@ void BM_StripMarkdownOfRepeated(benchmark::State& state, QString const& unit)
 }
 BENCHMARK_CAPTURE(BM_StripMarkdownOfRepeated, star_a, QStringLiteral("*a"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StripMarkdownOfRepeated, backticks, QStringLiteral("`"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StripMarkdownOfRepeated, underscore_bracket, QStringLiteral("_[!["))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StripMarkdownOfRepeated, underscore_bracket, QStringLiteral("_[!["))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExtractLinks(benchmark::State& state)
 {
@@ -72,8 +73,10 @@ void BM_RepairPassesOfFailingLine(benchmark::State& state, QString const& unit)
         benchmark::DoNotOptimize(runMarkdownChain(MarkdownChain::Chat, text, Streaming::Yes));
     state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
-BENCHMARK_CAPTURE(BM_RepairPassesOfFailingLine, bracket_urls, QStringLiteral("[http://a"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RepairPassesOfFailingLine, citation_code, QStringLiteral("`<citations>``"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RepairPassesOfFailingLine, bracket_urls, QStringLiteral("[http://a"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RepairPassesOfFailingLine, citation_code, QStringLiteral("`<citations>``"))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -23,47 +23,50 @@ namespace tessarin::probe {
 
 namespace {
 
-using namespace markdown;
+    using namespace markdown;
 
-void printExact(QString const& text)
-{
-    QByteArray const bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
+    void printExact(QString const& text)
+    {
+        QByteArray const bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    }
 
-void printJson(QJsonObject const& object) { printLine(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))); }
+    void printJson(QJsonObject const& object)
+    {
+        printLine(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    }
 
-using Pass = QString (*)(QString const&);
-using StreamingPass = QString (*)(QString const&, Streaming);
+    using Pass = QString (*)(QString const&);
+    using StreamingPass = QString (*)(QString const&, Streaming);
 
-struct NamedPass {
-    char const* name;
-    Pass plain;
-    StreamingPass streaming;
-};
+    struct NamedPass {
+        char const* name;
+        Pass plain;
+        StreamingPass streaming;
+    };
 
-NamedPass const passes[] = {
-    { "normalizeBracketedUrls", &normalizeBracketedUrls, nullptr },
-    { "stripCitationBlocks", &stripCitationBlocks, nullptr },
-    { "normalizeMarkdownTables", &normalizeMarkdownTables, nullptr },
-    { "healStreamingMarkdown", &healStreamingMarkdown, nullptr },
-    { "mermaidFencesToHtml", nullptr, &mermaidFencesToHtml },
-    { "sectionFencesToHtml", nullptr, &sectionFencesToHtml },
-    { "stripMermaidFences", &stripMermaidFences, nullptr },
-    { "stripSectionFences", &stripSectionFences, nullptr },
-    { "stripMarkdown", &stripMarkdown, nullptr },
-    { "normalizeMermaidTextColors", &normalizeMermaidTextColors, nullptr },
-};
+    NamedPass const passes[] = {
+        { "normalizeBracketedUrls", &normalizeBracketedUrls, nullptr },
+        { "stripCitationBlocks", &stripCitationBlocks, nullptr },
+        { "normalizeMarkdownTables", &normalizeMarkdownTables, nullptr },
+        { "healStreamingMarkdown", &healStreamingMarkdown, nullptr },
+        { "mermaidFencesToHtml", nullptr, &mermaidFencesToHtml },
+        { "sectionFencesToHtml", nullptr, &sectionFencesToHtml },
+        { "stripMermaidFences", &stripMermaidFences, nullptr },
+        { "stripSectionFences", &stripSectionFences, nullptr },
+        { "stripMarkdown", &stripMarkdown, nullptr },
+        { "normalizeMermaidTextColors", &normalizeMermaidTextColors, nullptr },
+    };
 
-std::optional<QString> readText(QStringList const& args, qsizetype at)
-{
-    if (args.size() > at + 1)
-        return std::nullopt;
-    auto const bytes = readInput(args.value(at));
-    if (!bytes)
-        return std::nullopt;
-    return QString::fromUtf8(*bytes);
-}
+    std::optional<QString> readText(QStringList const& args, qsizetype at)
+    {
+        if (args.size() > at + 1)
+            return std::nullopt;
+        auto const bytes = readInput(args.value(at));
+        if (!bytes)
+            return std::nullopt;
+        return QString::fromUtf8(*bytes);
+    }
 
 } // namespace
 
@@ -115,7 +118,8 @@ int runMarkdown(QStringList const& argsIn)
                 QJsonObject attributes;
                 for (auto it = node.attributes.cbegin(); it != node.attributes.cend(); ++it)
                     attributes.insert(it.key(), it.value());
-                printJson({ { "kind", node.kind }, { "level", node.level }, { "text", node.text }, { "attributes", attributes } });
+                printJson({ { "kind", node.kind }, { "level", node.level }, { "text", node.text },
+                    { "attributes", attributes } });
             }
         } else if (command == u"links") {
             for (MarkdownLink const& link : extractLinks(*text))

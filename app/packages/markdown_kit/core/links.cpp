@@ -14,57 +14,81 @@ using namespace detail;
 
 namespace {
 
-// The white-space set of the renderer, as a character class.
-QString const& whiteClass()
-{
-    static QString const cls = QStringLiteral(
-        "[\\x{0009}-\\x{000D}\\x{0020}\\x{0085}\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
-        "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]");
-    return cls;
-}
-QString const& notWhiteInside() // the same set, for use inside a negated class
-{
-    static QString const cls = QStringLiteral(
-        "\\x{0009}-\\x{000D}\\x{0020}\\x{0085}\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
-        "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}");
-    return cls;
-}
+    // The white-space set of the renderer, as a character class.
+    QString const& whiteClass()
+    {
+        static QString const cls = QStringLiteral(
+            "[\\x{0009}-\\x{000D}\\x{0020}\\x{0085}\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
+            "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]");
+        return cls;
+    }
+    QString const& notWhiteInside() // the same set, for use inside a negated class
+    {
+        static QString const cls = QStringLiteral(
+            "\\x{0009}-\\x{000D}\\x{0020}\\x{0085}\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
+            "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}");
+        return cls;
+    }
 
-QRegularExpression const& citationLink()
-{
-    static QRegularExpression const re(QStringLiteral("\\[([^\\]]*)\\]\\(") + whiteClass() + QStringLiteral("*(https?://[^)")
-        + notWhiteInside() + QStringLiteral("]+)") + whiteClass() + QStringLiteral("*\\)"));
-    return re;
-}
+    QRegularExpression const& citationLink()
+    {
+        static QRegularExpression const re(QStringLiteral("\\[([^\\]]*)\\]\\(") + whiteClass()
+            + QStringLiteral("*(https?://[^)") + notWhiteInside() + QStringLiteral("]+)") + whiteClass()
+            + QStringLiteral("*\\)"));
+        return re;
+    }
 
-bool isFileExtension(QString const& label)
-{
-    static QStringList const extensions {
-        u"doc"_qs, u"docx"_qs, u"pdf"_qs, u"txt"_qs, u"md"_qs, u"markdown"_qs, u"csv"_qs, u"json"_qs, u"xml"_qs,
-        u"png"_qs, u"jpg"_qs, u"jpeg"_qs, u"gif"_qs, u"webp"_qs, u"bmp"_qs, u"svg"_qs, u"xls"_qs, u"xlsx"_qs,
-        u"ppt"_qs, u"pptx"_qs, u"rtf"_qs, u"zip"_qs, u"tex"_qs, u"html"_qs, u"htm"_qs,
-    };
-    return extensions.contains(label);
-}
+    bool isFileExtension(QString const& label)
+    {
+        static QStringList const extensions {
+            u"doc"_qs,
+            u"docx"_qs,
+            u"pdf"_qs,
+            u"txt"_qs,
+            u"md"_qs,
+            u"markdown"_qs,
+            u"csv"_qs,
+            u"json"_qs,
+            u"xml"_qs,
+            u"png"_qs,
+            u"jpg"_qs,
+            u"jpeg"_qs,
+            u"gif"_qs,
+            u"webp"_qs,
+            u"bmp"_qs,
+            u"svg"_qs,
+            u"xls"_qs,
+            u"xlsx"_qs,
+            u"ppt"_qs,
+            u"pptx"_qs,
+            u"rtf"_qs,
+            u"zip"_qs,
+            u"tex"_qs,
+            u"html"_qs,
+            u"htm"_qs,
+        };
+        return extensions.contains(label);
+    }
 
-QString hostOf(QString const& text)
-{
-    QUrl const url(text, QUrl::StrictMode);
-    return url.isValid() ? url.host() : QString();
-}
+    QString hostOf(QString const& text)
+    {
+        QUrl const url(text, QUrl::StrictMode);
+        return url.isValid() ? url.host() : QString();
+    }
 
-QString stripTrailingPunctuation(QString text)
-{
-    while (!text.isEmpty() && QStringView(u".,;:!?").contains(text.back()))
-        text.chop(1);
-    return text;
-}
+    QString stripTrailingPunctuation(QString text)
+    {
+        while (!text.isEmpty() && QStringView(u".,;:!?").contains(text.back()))
+            text.chop(1);
+        return text;
+    }
 
 } // namespace
 
 QString MarkdownLink::toString() const
 {
-    return QStringLiteral("MarkdownLink(text: ") + text + QStringLiteral(", url: ") + url + QStringLiteral(", title: ") + (title ? *title : u"null"_qs) + QStringLiteral(")");
+    return QStringLiteral("MarkdownLink(text: ") + text + QStringLiteral(", url: ") + url + QStringLiteral(", title: ")
+        + (title ? *title : u"null"_qs) + QStringLiteral(")");
 }
 
 size_t qHash(MarkdownLink const& link, size_t seed) noexcept

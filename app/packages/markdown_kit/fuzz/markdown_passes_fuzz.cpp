@@ -26,9 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         return 0;
     QString const text = QString::fromUtf8(reinterpret_cast<char const*>(data), static_cast<qsizetype>(size));
 
-    for (auto pass : { &normalizeBracketedUrls, &stripCitationBlocks, &normalizeMarkdownTables,
-             &healStreamingMarkdown, &stripMermaidFences, &stripSectionFences, &stripMarkdown,
-             &normalizeMermaidTextColors })
+    for (auto pass : { &normalizeBracketedUrls, &stripCitationBlocks, &normalizeMarkdownTables, &healStreamingMarkdown,
+             &stripMermaidFences, &stripSectionFences, &stripMarkdown, &normalizeMermaidTextColors })
         (void)pass(text);
     for (Streaming streaming : { Streaming::No, Streaming::Yes }) {
         (void)mermaidFencesToHtml(text, streaming);

@@ -64,7 +64,8 @@ TEST(FenceTags, SectionFencesEscapeTheirTitle)
 {
     EXPECT_EQ(sectionFencesToHtml(q("```section A \"b\" & <c>\nbody\n```"), Streaming::No),
         q("<section-box title=\"A &quot;b&quot; &amp; &lt;c&gt;\">\nbody\n</section-box>"));
-    EXPECT_EQ(sectionFencesToHtml(q("```section\nbody\n```"), Streaming::No), q("<section-box title=\"Section\">\nbody\n</section-box>"));
+    EXPECT_EQ(sectionFencesToHtml(q("```section\nbody\n```"), Streaming::No),
+        q("<section-box title=\"Section\">\nbody\n</section-box>"));
     QString const none = q("no fences here");
     EXPECT_TRUE(sectionFencesToHtml(none, Streaming::Yes).isSharedWith(none));
 }
@@ -127,7 +128,8 @@ TEST(DiagramColours, FillLinesGainATextColour)
 
 TEST(ParsedNodes, FencesBecomeElementsOnlyWhenClosed)
 {
-    auto nodes = parseMarkdownNodes(q("# Hello, World!\n\n# Hello World\n\n```mermaid\ngraph\n```\n\n```section Notes\nbody\n```\n\n```mermaid\nopen"));
+    auto nodes = parseMarkdownNodes(q("# Hello, World!\n\n# Hello World\n\n```mermaid\ngraph\n```\n\n```section "
+                                      "Notes\nbody\n```\n\n```mermaid\nopen"));
     ASSERT_GE(nodes.size(), 6u);
     std::vector<MarkdownNode> top;
     for (auto const& n : nodes)

@@ -50,16 +50,20 @@ TEST(Citations, LabelsAndShortForms)
 
 TEST(Citations, GroupedBySiteInOrderOfFirstAppearance)
 {
-    auto const groups = groupCitations({ q("https://a.org/1"), q("[B](https://b.org)"), q(" "), q("https://a.org/2 "), q("https://www.a.org/3") });
+    auto const groups = groupCitations(
+        { q("https://a.org/1"), q("[B](https://b.org)"), q(" "), q("https://a.org/2 "), q("https://www.a.org/3") });
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].label, q("a.org"));
-    EXPECT_EQ(groups[0].citations, QStringList({ q("https://a.org/1"), q("https://a.org/2"), q("https://www.a.org/3") }));
+    EXPECT_EQ(
+        groups[0].citations, QStringList({ q("https://a.org/1"), q("https://a.org/2"), q("https://www.a.org/3") }));
     EXPECT_EQ(groups[1].label, q("b.org"));
 }
 
 TEST(Links, ListedInDocumentOrder)
 {
-    auto const links = extractLinks(q("- item [One](https://one.org \"T\")\n\nBare https://two.org here\n\n![img](https://img.org/a.png)\n\n```mermaid\nA[https://three.org]\nclick A https://three.org\n```\n"));
+    auto const links = extractLinks(q(
+        "- item [One](https://one.org \"T\")\n\nBare https://two.org "
+        "here\n\n![img](https://img.org/a.png)\n\n```mermaid\nA[https://three.org]\nclick A https://three.org\n```\n"));
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0], (MarkdownLink { q("One"), q("https://one.org"), q("T") }));
     EXPECT_EQ(links[1].url, q("https://two.org"));

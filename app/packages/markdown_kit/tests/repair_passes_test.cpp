@@ -21,22 +21,23 @@ void expectAll(QString (*pass)(QString const&), std::initializer_list<Case> case
 
 TEST(BracketedUrls, RewritesBareUrlsOutsideCode)
 {
-    expectAll(&normalizeBracketedUrls, {
-        { "see [https://www.example.com/a)]", "see [example.com](https://www.example.com/a))" },
-        { "see [https://en.wiki.org/A_(b)]", "see [en.wiki.org](https://en.wiki.org/A_(b))" },
-        { "end [https://example.com/x.]", "end [example.com](https://example.com/x)." },
-        { "[HTTP://Example.com]", "[example.com](HTTP://Example.com)" },
-        { "[https://example.com](https://example.com)", "[https://example.com](https://example.com)" },
-        { "`[https://example.com]`", "`[https://example.com]`" },
-        { "a `x` [https://a.org] `[https://b.org]`", "a `x` [a.org](https://a.org) `[https://b.org]`" },
-        { "```\n[https://example.com]\n```", "```\n[https://example.com]\n```" },
-        { "[ftp://example.com]", "[ftp://example.com]" },
-        { "[https://]", "[https://]" },
-        { "[https://exa mple.com]", "[https://exa mple.com]" },
-        { "[https://:::]", "[https://:::]" },
-        { "[https://a.org]\r\n[https://b.org]", "[a.org](https://a.org)\r\n[b.org](https://b.org)" },
-        { "[[https://a.org]", "[[a.org](https://a.org)" },
-    });
+    expectAll(&normalizeBracketedUrls,
+        {
+            { "see [https://www.example.com/a)]", "see [example.com](https://www.example.com/a))" },
+            { "see [https://en.wiki.org/A_(b)]", "see [en.wiki.org](https://en.wiki.org/A_(b))" },
+            { "end [https://example.com/x.]", "end [example.com](https://example.com/x)." },
+            { "[HTTP://Example.com]", "[example.com](HTTP://Example.com)" },
+            { "[https://example.com](https://example.com)", "[https://example.com](https://example.com)" },
+            { "`[https://example.com]`", "`[https://example.com]`" },
+            { "a `x` [https://a.org] `[https://b.org]`", "a `x` [a.org](https://a.org) `[https://b.org]`" },
+            { "```\n[https://example.com]\n```", "```\n[https://example.com]\n```" },
+            { "[ftp://example.com]", "[ftp://example.com]" },
+            { "[https://]", "[https://]" },
+            { "[https://exa mple.com]", "[https://exa mple.com]" },
+            { "[https://:::]", "[https://:::]" },
+            { "[https://a.org]\r\n[https://b.org]", "[a.org](https://a.org)\r\n[b.org](https://b.org)" },
+            { "[[https://a.org]", "[[a.org](https://a.org)" },
+        });
 }
 
 TEST(BracketedUrls, UntouchedTextIsTheSameString)
@@ -47,22 +48,23 @@ TEST(BracketedUrls, UntouchedTextIsTheSameString)
 
 TEST(CitationBlocks, RemovesBlocksAndStrayTags)
 {
-    expectAll(&stripCitationBlocks, {
-        { "Answer.\n<CITATIONS>\n- a\n- b\n</CITATIONS>", "Answer." },
-        { "Answer.\n<Citations>\n- a\n</Citations>\nMore.", "Answer.\nMore." },
-        { "One. <citations>x</citations> \nTwo.", "One.\nTwo." },
-        { "One.<citations>x</citations>\n\nTwo.", "One.\n\nTwo." },
-        { "One.<citations>x</citations> Two.", "One. Two." },
-        { "<citations>a</citations>\nNext", "Next" },
-        { "Para one.\n\nPara two.\n<citations>a</citations>", "Para one.\n\nPara two." },
-        { "Kept `<citations>` here", "Kept `<citations>` here" },
-        { "Kept ``a`<citations>`` here <citations>x</citations>", "Kept ``a`<citations>`` here" },
-        { "Text\n<citations>\nunclosed\n\nstill inside", "Text" },
-        { "Text\n<citations>\n```\ncode\n```\nmore", "Text\ncode" },
-        { "a\n<ns:tag attr>\n</ns:tag>\nb  ", "a\nb  " },
-        { "a\n<plain>\nb", "a\n<plain>\nb" },
-        { "a\n  <x:y/>  \nb<citations>c</citations>", "a\nb" },
-    });
+    expectAll(&stripCitationBlocks,
+        {
+            { "Answer.\n<CITATIONS>\n- a\n- b\n</CITATIONS>", "Answer." },
+            { "Answer.\n<Citations>\n- a\n</Citations>\nMore.", "Answer.\nMore." },
+            { "One. <citations>x</citations> \nTwo.", "One.\nTwo." },
+            { "One.<citations>x</citations>\n\nTwo.", "One.\n\nTwo." },
+            { "One.<citations>x</citations> Two.", "One. Two." },
+            { "<citations>a</citations>\nNext", "Next" },
+            { "Para one.\n\nPara two.\n<citations>a</citations>", "Para one.\n\nPara two." },
+            { "Kept `<citations>` here", "Kept `<citations>` here" },
+            { "Kept ``a`<citations>`` here <citations>x</citations>", "Kept ``a`<citations>`` here" },
+            { "Text\n<citations>\nunclosed\n\nstill inside", "Text" },
+            { "Text\n<citations>\n```\ncode\n```\nmore", "Text\ncode" },
+            { "a\n<ns:tag attr>\n</ns:tag>\nb  ", "a\nb  " },
+            { "a\n<plain>\nb", "a\n<plain>\nb" },
+            { "a\n  <x:y/>  \nb<citations>c</citations>", "a\nb" },
+        });
 }
 
 TEST(CitationBlocks, WithoutTagsTheTextIsReturnedItself)
@@ -73,20 +75,22 @@ TEST(CitationBlocks, WithoutTagsTheTextIsReturnedItself)
 
 TEST(Tables, NormalisesRowsAndMovesSurplusCells)
 {
-    expectAll(&normalizeMarkdownTables, {
-        { "a|b\n-|-\n1|2|3", "| a | b |\n| - | - |\n| 1 | 2 |\n\n3" },
-        { "Intro\n| a | b |\n|---|---|\n| 1 | 2 |\nAfter", "Intro\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\nAfter" },
-        { "| a | b | c |\n|---|\n| 1 |", "| a | b | c |\n| --- | --- | --- |\n| 1 |  |  |" },
-        { "| a |\n|---|---|---|\n| 1 | 2 | | 3 |", "| a |\n| --- |\n| 1 |\n\n2 | 3" },
-        { "# a | b\n|---|---|", "# a | b\n|---|---|" },
-        { "- a | b\n|---|---|", "- a | b\n|---|---|" },
-        { "a | b", "a | b" },
-        { "|\n|-|", "|  |\n| - |" },
-        { "| `a|b` | c\\|d |\n|---|---|", "| `a|b` | c\\|d |\n| --- | --- |" },
-        { "```\na|b\n-|-\n```", "```\na|b\n-|-\n```" },
-        { "| a | b |\n|:--|--:|\n", "| a | b |\n| :-- | --: |\n" },
-        { "a|b\n-|x", "a|b\n-|x" },
-    });
+    expectAll(&normalizeMarkdownTables,
+        {
+            { "a|b\n-|-\n1|2|3", "| a | b |\n| - | - |\n| 1 | 2 |\n\n3" },
+            { "Intro\n| a | b |\n|---|---|\n| 1 | 2 |\nAfter",
+                "Intro\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\nAfter" },
+            { "| a | b | c |\n|---|\n| 1 |", "| a | b | c |\n| --- | --- | --- |\n| 1 |  |  |" },
+            { "| a |\n|---|---|---|\n| 1 | 2 | | 3 |", "| a |\n| --- |\n| 1 |\n\n2 | 3" },
+            { "# a | b\n|---|---|", "# a | b\n|---|---|" },
+            { "- a | b\n|---|---|", "- a | b\n|---|---|" },
+            { "a | b", "a | b" },
+            { "|\n|-|", "|  |\n| - |" },
+            { "| `a|b` | c\\|d |\n|---|---|", "| `a|b` | c\\|d |\n| --- | --- |" },
+            { "```\na|b\n-|-\n```", "```\na|b\n-|-\n```" },
+            { "| a | b |\n|:--|--:|\n", "| a | b |\n| :-- | --: |\n" },
+            { "a|b\n-|x", "a|b\n-|x" },
+        });
 }
 
 TEST(Tables, ATableHeaderOnTheLastLineIsNoTable)
@@ -97,22 +101,27 @@ TEST(Tables, ATableHeaderOnTheLastLineIsNoTable)
 
 TEST(StreamingHeal, ClosesAnOddBacktickFence)
 {
-    expectAll(&healStreamingMarkdown, {
-        { "```\na\n```\n```py\nb", "```\na\n```\n```py\nb\n```" },
-        { "```\na\n```", "```\na\n```" },
-        { "  ```\na", "  ```\na" },
-        { "~~~\na", "~~~\na" },
-    });
+    expectAll(&healStreamingMarkdown,
+        {
+            { "```\na\n```\n```py\nb", "```\na\n```\n```py\nb\n```" },
+            { "```\na\n```", "```\na\n```" },
+            { "  ```\na", "  ```\na" },
+            { "~~~\na", "~~~\na" },
+        });
 }
 
 TEST(Chains, ChatChainTurnsAStreamingDiagramIntoAnOpenTag)
 {
     QString const text = QStringLiteral("Look:\n```mermaid\ngraph TD");
-    EXPECT_EQ(runMarkdownChain(MarkdownChain::Chat, text, Streaming::Yes), QStringLiteral("Look:\n\n<mermaid>\ngraph TD"));
+    EXPECT_EQ(
+        runMarkdownChain(MarkdownChain::Chat, text, Streaming::Yes), QStringLiteral("Look:\n\n<mermaid>\ngraph TD"));
     EXPECT_EQ(runMarkdownChain(MarkdownChain::Chat, text, Streaming::No), text);
-    EXPECT_EQ(runMarkdownChain(MarkdownChain::Chat, QStringLiteral("```\ncode"), Streaming::Yes), QStringLiteral("```\ncode\n```"));
-    EXPECT_EQ(runMarkdownChain(MarkdownChain::Plain, QStringLiteral("<citations>x</citations>  "), Streaming::No), QStringLiteral("_Empty note_"));
-    EXPECT_EQ(runMarkdownChain(MarkdownChain::Document, QStringLiteral("[https://a.org]"), Streaming::No), QStringLiteral("[https://a.org]"));
+    EXPECT_EQ(runMarkdownChain(MarkdownChain::Chat, QStringLiteral("```\ncode"), Streaming::Yes),
+        QStringLiteral("```\ncode\n```"));
+    EXPECT_EQ(runMarkdownChain(MarkdownChain::Plain, QStringLiteral("<citations>x</citations>  "), Streaming::No),
+        QStringLiteral("_Empty note_"));
+    EXPECT_EQ(runMarkdownChain(MarkdownChain::Document, QStringLiteral("[https://a.org]"), Streaming::No),
+        QStringLiteral("[https://a.org]"));
 }
 
 TEST(Passes, LoneSurrogatesAndControlCharactersSurvive)

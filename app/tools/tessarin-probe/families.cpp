@@ -7,6 +7,7 @@ int runDateTime(QStringList const& args);
 int runDelta(QStringList const& args);
 int runHarness(QStringList const& args);
 int runAgent(QStringList const& args);
+int runMarkdown(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -25,6 +26,10 @@ std::vector<Family> const& families()
             "skills enable|disable ID\n--data-dir DIR skills override ID [--title T] [--description D] [--body-file "
             "F]\n--data-dir DIR skills custom add FILE|-\n--data-dir DIR skills custom remove ID",
             &runAgent },
+        { "md",
+            "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "
+            "[FILE|-]\nnodes|links|group-citations [FILE|-]\nlink-url|cite-label|shorten TEXT",
+            &runMarkdown },
     };
     return list;
 }

@@ -10,11 +10,11 @@
 //   saturate.h  saturating float-to-integer conversion
 // The picture probe and decoders are a target of their own (picture/picture.h).
 
+#include "engine/base/saturating_cast.h"
 #include "engine/geom/affine.h"
 #include "engine/geom/paper.h"
 #include "engine/geom/pixels.h"
 #include "engine/geom/rect.h"
 #include "engine/geom/region.h"
-#include "engine/geom/saturate.h"
 #include "engine/geom/spin.h"
 #include "engine/geom/unit.h"

@@ -1,6 +1,6 @@
 #include "engine/geom/pixels.h"
 
-#include "engine/geom/saturate.h"
+#include "engine/base/saturating_cast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,10 @@ std::pair<uint32_t, uint32_t> fit_pixels(uint32_t width, uint32_t height, uint64
     if (w * h <= budget)
         return { uint32_t(w), uint32_t(h) };
     double const f = std::sqrt(double(budget) / (double(w) * double(h)));
-    uint64_t h2 = std::min(saturating_cast<uint64_t>(std::floor(double(h) * f)), h);
+    uint64_t h2 = std::min(base::saturating_cast<uint64_t>(std::floor(double(h) * f)), h);
     if (h2 == 0)
         h2 = 1;
-    uint64_t w2 = std::min(saturating_cast<uint64_t>(std::floor(double(w) * f)), w);
+    uint64_t w2 = std::min(base::saturating_cast<uint64_t>(std::floor(double(w) * f)), w);
     if (w2 == 0)
         w2 = 1;
     if (budget / h2 < w2)

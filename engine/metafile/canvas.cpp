@@ -1,4 +1,5 @@
 #include "engine/metafile/canvas.h"
+#include "engine/base/utf8.h"
 
 #include "engine/base/log.h"
 
@@ -16,25 +17,6 @@ namespace {
     {
         return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
             || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-    }
-
-    void append_utf8(std::string& out, uint32_t c)
-    {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
     }
 
     uint64_t size_of(Raw const& item)
@@ -291,7 +273,7 @@ std::string face_name(std::array<uint16_t, 32> const& face)
         --end;
     std::string out;
     for (size_t i = begin; i < end; ++i)
-        append_utf8(out, chars[i]);
+        base::append_utf8(out, char32_t(chars[i]));
     return out.empty() ? "Arial" : out;
 }
 

@@ -3,9 +3,10 @@
 // bitmap records are understood; the rest, EMF+ comments included, is skipped. The record
 // walk only moves forward, by at least 8 bytes a record.
 
+#include "engine/base/utf8.h"
 #include "engine/metafile/picture.h"
 
-#include "engine/geom/saturate.h"
+#include "engine/base/saturating_cast.h"
 
 #include <cmath>
 
@@ -82,25 +83,6 @@ namespace {
             geom::Close {} };
     }
 
-    void append_utf8(std::string& out, uint32_t c)
-    {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-
     void ext_text_out_w(canvas::Canvas& c, Record const& rec)
     {
         double const x = rec.d(36);
@@ -142,7 +124,7 @@ namespace {
         std::string text;
         text.reserve(chars.size());
         for (uint32_t ch : chars)
-            append_utf8(text, ch);
+            base::append_utf8(text, char32_t(ch));
         c.text(std::move(text), advances, x, y);
     }
 
@@ -162,7 +144,7 @@ namespace {
         auto const pixels = rec.r.slice(pixel_offset, pixel_size);
         if (!header || !pixels)
             return;
-        using ::vellomar::geom::saturating_cast;
+        using ::vellomar::base::saturating_cast;
         dib::SourceRect const source { saturating_cast<int64_t>(sx), saturating_cast<int64_t>(sy),
             saturating_cast<int64_t>(sw), saturating_cast<int64_t>(sh) };
         bool const alpha = (flags & 1) && (flags & 0x10000);

@@ -1,6 +1,6 @@
 #include "engine/metafile/path_geom.h"
 
-#include "engine/geom/saturate.h"
+#include "engine/base/saturating_cast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ namespace {
 std::vector<Op> arc(double cx, double cy, double rx, double ry, double start, double sweep)
 {
     // ±inf and NaN sweeps saturate rather than convert out of range.
-    int64_t n = ::vellomar::geom::saturating_cast<int64_t>(std::ceil(std::fabs(sweep) / (kPi / 2)));
+    int64_t n = ::vellomar::base::saturating_cast<int64_t>(std::ceil(std::fabs(sweep) / (kPi / 2)));
     n = std::clamp<int64_t>(n, 1, 8);
     double const l = sweep / double(n);
     double const k = 4.0 / 3.0 * std::tan(l / 4);

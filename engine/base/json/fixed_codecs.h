@@ -4,6 +4,7 @@
 // elements. Without the first, char32_t would be read and written as an integer.
 
 #include "engine/base/json/codec.h"
+#include "engine/base/json/utf8.h"
 
 #include <array>
 #include <fmt/core.h>
@@ -17,7 +18,6 @@ namespace detail {
     std::optional<char32_t> single_character(std::string_view s);
     // Appends the UTF-8 form of `c`; a value that is no Unicode scalar value is written as
     // U+FFFD, so that what is written is always text that reads back.
-    void append_utf8(std::string& out, char32_t c);
 
 }
 
@@ -41,7 +41,7 @@ template <> struct Codec<char32_t> {
     template <class Out> static void write(Out& w, char32_t c)
     {
         std::string s;
-        detail::append_utf8(s, c);
+        append_utf8(s, c);
         w.string(s);
     }
 };

@@ -56,25 +56,6 @@ namespace {
 
     bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-    void append_utf8(std::string& out, uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
 }
 
 Location TextReader::position() const { return location_of(m_text, m_index); }
@@ -294,7 +275,7 @@ Result<std::string> TextReader::parse_string()
                     return std::unexpected(error_here("lone leading surrogate in hex escape"));
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             }
-            append_utf8(out, code);
+            append_utf8(out, char32_t(code));
             break;
         }
         default:

@@ -1,10 +1,14 @@
 #pragma once
 // UTF-8 checks shared by the reader and the writer, so that both agree on what is text.
 
+#include "engine/base/utf8.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace vellomar::json {
+
+using base::append_utf8;
 
 // Length of the well-formed UTF-8 sequence at `p` whose lead byte is at least 0x80, or 0
 // when it is not well formed (overlong forms, surrogates, values past U+10FFFF, cut short).

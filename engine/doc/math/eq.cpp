@@ -1,4 +1,5 @@
 #include "engine/doc/math/eq.h"
+#include "engine/base/utf8.h"
 
 #include "engine/base/json/fixed_codecs.h"
 #include "engine/base/json/utf8.h"
@@ -36,7 +37,7 @@ namespace {
         std::string out;
         out.reserve(s.size());
         for (char32_t c : s)
-            json::detail::append_utf8(out, c);
+            base::append_utf8(out, c);
         return out;
     }
 

@@ -1,4 +1,5 @@
 #include "engine/doc/math/unicode_chars.h"
+#include "engine/base/utf8.h"
 
 #include "engine/base/json/fixed_codecs.h"
 #include "engine/base/json/utf8.h"
@@ -40,7 +41,7 @@ std::u32string decode(std::string_view s, size_t limit)
     return out;
 }
 
-void append(std::string& out, char32_t c) { json::detail::append_utf8(out, c); }
+void append(std::string& out, char32_t c) { base::append_utf8(out, c); }
 
 std::string encode(std::u32string_view s)
 {

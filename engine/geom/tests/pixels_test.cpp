@@ -1,6 +1,6 @@
+#include "engine/base/saturating_cast.h"
 #include "engine/geom/affine.h"
 #include "engine/geom/pixels.h"
-#include "engine/geom/saturate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -44,13 +44,13 @@ namespace {
 
     TEST(SaturatingCast, ClampsAndZeroesNan)
     {
-        EXPECT_EQ(saturating_cast<int32_t>(std::nan("")), 0);
-        EXPECT_EQ(saturating_cast<int32_t>(1e300), INT32_MAX);
-        EXPECT_EQ(saturating_cast<int32_t>(-1e300), INT32_MIN);
-        EXPECT_EQ(saturating_cast<uint64_t>(-5.0), 0u);
-        EXPECT_EQ(saturating_cast<uint64_t>(std::numeric_limits<double>::infinity()), UINT64_MAX);
-        EXPECT_EQ(saturating_cast<int64_t>(9.2233720368547758e18), INT64_MAX);
-        EXPECT_EQ(saturating_cast<int32_t>(-7.9), -7);
+        EXPECT_EQ(base::saturating_cast<int32_t>(std::nan("")), 0);
+        EXPECT_EQ(base::saturating_cast<int32_t>(1e300), INT32_MAX);
+        EXPECT_EQ(base::saturating_cast<int32_t>(-1e300), INT32_MIN);
+        EXPECT_EQ(base::saturating_cast<uint64_t>(-5.0), 0u);
+        EXPECT_EQ(base::saturating_cast<uint64_t>(std::numeric_limits<double>::infinity()), UINT64_MAX);
+        EXPECT_EQ(base::saturating_cast<int64_t>(9.2233720368547758e18), INT64_MAX);
+        EXPECT_EQ(base::saturating_cast<int32_t>(-7.9), -7);
     }
 
     TEST(Affine, ComposesAndBoundsSkipNonFinitePoints)

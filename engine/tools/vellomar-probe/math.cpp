@@ -19,6 +19,7 @@
 
 #include "math.h"
 
+#include "engine/base/utf8.h"
 #include "engine/doc/math/eq.h"
 #include "engine/doc/math/math_json.h"
 #include "engine/doc/math/math_linear.h"
@@ -66,7 +67,7 @@ namespace {
     std::string describe(char32_t c)
     {
         std::string s;
-        json::detail::append_utf8(s, c);
+        base::append_utf8(s, c);
         return fmt::format("U+{:04X} {}", uint32_t(c), s);
     }
 

@@ -1,6 +1,7 @@
 #include "linear_test_util.h"
 
 #include "engine/base/json/fixed_codecs.h"
+#include "engine/base/utf8.h"
 
 namespace vellomar::doc::test {
 
@@ -11,7 +12,7 @@ namespace {
         if (!c)
             return "_";
         std::string s;
-        json::detail::append_utf8(s, *c);
+        base::append_utf8(s, *c);
         return s;
     }
 

@@ -1,23 +1,7 @@
 #!/bin/sh
 # Runs the probe's md family on a table of inputs and compares what it prints and its status.
 # Usage: markdown_test.sh PATH_TO_PROBE
-probe="$1"
-failures=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# expect STATUS EXPECTED_OUTPUT INPUT ARGS...
-expect() {
-    want_status="$1"; want="$2"; input="$3"; shift 3
-    got=$(printf '%s' "$input" | "$probe" "$@" 2>/dev/null)
-    status=$?
-    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $* <<< $input"
-        echo "  want ($want_status): $want"
-        echo "  got  ($status): $got"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/expect.sh"
 
 nl='
 '

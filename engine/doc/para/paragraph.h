@@ -83,6 +83,14 @@ public:
     // Placeholders in text[0..at).
     size_t placeholders_before(uint64_t at) const;
 
+    // Text views (defined with the text rules in engine/doc/text). The plain text puts the
+    // text each object stands for in place of its placeholder; the shown text also maps the
+    // characters of symbol fonts to what they show; text_without leaves out the characters
+    // inside the byte ranges, given in any order.
+    std::string plain_text() const;
+    std::string shown_text() const;
+    std::string text_without(std::span<ByteRange const> ranges) const;
+
     // Equality ignores the edit stamp.
     friend bool operator==(Paragraph const& a, Paragraph const& b)
     {

@@ -14,6 +14,7 @@
 #include "engine/doc/controls/building_block.h"
 #include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/doc_error.h"
+#include "engine/doc/para/inline_kinds.h"
 #include "engine/doc/pos.h"
 #include "engine/doc/props/section_props.h"
 #include "engine/doc/root/block.h"
@@ -22,6 +23,7 @@
 #include "engine/doc/root/part.h"
 #include "engine/doc/section/settings.h"
 #include "engine/doc/styles/style_sheet.h"
+#include "engine/doc/text/story_text.h"
 
 #include <expected>
 #include <map>
@@ -106,6 +108,20 @@ public:
     // The paragraphs from the earlier to the later position, both included, when both lie
     // in the same story.
     std::vector<Path> paths_between(Pos const& a, Pos const& b) const;
+
+    // ---- Text (defined with the text rules in engine/doc/text). ----
+    // A story's text in the view: paragraphs end with a line feed, table rows are lines of
+    // tab-joined cells, and the one line feed at the very end is dropped. Empty for a
+    // missing part. Notes, comments and text boxes are stories of their own.
+    std::string story_text(StoryRef story, TextView view) const;
+    std::string plain_text(StoryRef story) const { return story_text(story, TextView::Plain); }
+    std::string final_text(StoryRef story) const { return story_text(story, TextView::Final); }
+    // Words of a story with its list labels, counted with fresh list counters.
+    uint64_t story_word_count(StoryRef story) const;
+    uint64_t word_count() const { return story_word_count(StoryRef::body()); }
+    // The footnote or endnote options in force for a section: its own settings over the
+    // document's, clamped to what the kind allows.
+    NoteOptions note_options(SectionProps const& section, NoteKind kind) const;
 
     // ---- Sections. ----
     std::vector<SectionEntry> sections() const;

@@ -1,8 +1,12 @@
 #include "doc.h"
 
 #include "engine/doc/root/root.h"
+#include "engine/doc/section/section_records_json.h"
+#include "engine/doc/text/fields.h"
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace vellomar::probe {
 
@@ -10,8 +14,122 @@ namespace {
 
     int doc_usage()
     {
-        std::fputs("usage: vellomar-probe doc roundtrip|paths|text [FILE|-]\n", stderr);
+        std::fputs("usage: vellomar-probe doc roundtrip|paths|text|words [FILE|-]\n"
+                   "       vellomar-probe doc text FILE --view plain|shown|final [--story body|N]\n"
+                   "       vellomar-probe doc fields FILE [--story body|N]\n"
+                   "       vellomar-probe doc note-options FILE --section INDEX --kind footnote|endnote\n",
+            stderr);
         return 2;
+    }
+
+    int fail(std::string const& message)
+    {
+        std::fprintf(stderr, "error: %s\n", message.c_str());
+        return 1;
+    }
+
+    void print(std::string const& line)
+    {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+
+    struct Options {
+        std::string file = "-";
+        std::string view;
+        std::string story = "body";
+        std::string section;
+        std::string kind;
+    };
+
+    // One optional FILE and the flags, each with its value.
+    std::optional<Options> parse_options(std::vector<std::string> const& args)
+    {
+        Options out;
+        bool have_file = false;
+        for (size_t i = 0; i < args.size(); ++i) {
+            std::string* flag = args[i] == "--view" ? &out.view
+                : args[i] == "--story"              ? &out.story
+                : args[i] == "--section"            ? &out.section
+                : args[i] == "--kind"               ? &out.kind
+                                                    : nullptr;
+            if (flag) {
+                if (i + 1 == args.size())
+                    return std::nullopt;
+                *flag = args[++i];
+            } else if (!have_file) {
+                out.file = args[i];
+                have_file = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return out;
+    }
+
+    template <class T> std::optional<T> number(std::string const& text)
+    {
+        T value {};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc {} || end != text.data() + text.size())
+            return std::nullopt;
+        return value;
+    }
+
+    std::optional<doc::StoryRef> story_of(std::string const& text)
+    {
+        if (text == "body")
+            return doc::StoryRef::body();
+        if (auto id = number<uint32_t>(text))
+            return doc::StoryRef::part(*id);
+        return std::nullopt;
+    }
+
+    std::optional<doc::TextView> view_of(std::string const& text)
+    {
+        if (text == "plain")
+            return doc::TextView::Plain;
+        if (text == "shown")
+            return doc::TextView::Shown;
+        if (text == "final")
+            return doc::TextView::Final;
+        return std::nullopt;
+    }
+
+    nlohmann::ordered_json place(doc::Path const& path, uint64_t off)
+    {
+        return { { "path", path.ix }, { "off", off } };
+    }
+
+    int print_fields(doc::Document const& document, doc::StoryRef story)
+    {
+        auto const* blocks = document.story(story);
+        if (!blocks)
+            return fail("the document has no story " + doc::debug_text(story));
+        auto const scan = doc::fields::scan_story(story, *blocks);
+        for (auto const& r : scan.ranges)
+            print(nlohmann::ordered_json { { "instr", r.instr }, { "locked", r.locked },
+                { "start", place(r.start.path, r.start.off) }, { "end", place(r.end.path, r.end.off) },
+                { "depth", r.depth } }
+                      .dump());
+        for (auto const& [path, off] : scan.unmatched)
+            print(nlohmann::ordered_json { { "unmatched", place(path, off) } }.dump());
+        return 0;
+    }
+
+    int print_note_options(doc::Document const& document, Options const& options)
+    {
+        auto index = number<size_t>(options.section);
+        if (!index)
+            return fail("--section must be a section index: " + options.section);
+        if (options.kind != "footnote" && options.kind != "endnote")
+            return fail("--kind must be footnote or endnote: " + options.kind);
+        auto const sections = document.sections();
+        if (*index >= sections.size())
+            return fail("the document has " + std::to_string(sections.size()) + " sections");
+        auto const kind = options.kind == "endnote" ? doc::NoteKind::Endnote : doc::NoteKind::Footnote;
+        print(json::to_compact(document.note_options(*sections[*index].props, kind)));
+        return 0;
     }
 
     // The paragraph's text with the placeholders of its inline objects left out.
@@ -33,38 +151,51 @@ namespace {
 
 int doc_main(std::vector<std::string> const& args, InputReader const& read_input)
 {
-    if (args.empty() || args.size() > 2)
+    if (args.empty())
         return doc_usage();
     std::string const& command = args[0];
-    if (command != "roundtrip" && command != "paths" && command != "text")
+    if (command != "roundtrip" && command != "paths" && command != "text" && command != "words" && command != "fields"
+        && command != "note-options")
+        return doc_usage();
+    auto options = parse_options(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!options)
         return doc_usage();
     std::string problem;
-    auto input = read_input(args.size() == 2 ? args[1] : "-", problem);
-    if (!input) {
-        std::fprintf(stderr, "error: %s\n", problem.c_str());
-        return 1;
-    }
+    auto input = read_input(options->file, problem);
+    if (!input)
+        return fail(problem);
     auto document = doc::read_document(*input);
-    if (!document) {
-        std::fprintf(stderr, "error: %s\n", document.error().message().c_str());
-        return 1;
-    }
+    if (!document)
+        return fail(document.error().message());
     if (command == "roundtrip") {
-        std::string const text = doc::write_document(*document);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
+        print(doc::write_document(*document));
         return 0;
     }
+    auto story = story_of(options->story);
+    if (!story)
+        return fail("--story must be body or a part id: " + options->story);
+    if (command == "text" && !options->view.empty()) {
+        auto view = view_of(options->view);
+        if (!view)
+            return fail("--view must be plain, shown or final: " + options->view);
+        print(document->story_text(*story, *view));
+        return 0;
+    }
+    if (command == "words") {
+        print(std::to_string(document->word_count()));
+        return 0;
+    }
+    if (command == "fields")
+        return print_fields(*document, *story);
+    if (command == "note-options")
+        return print_note_options(*document, *options);
     for (auto const& path : document->para_paths(doc::StoryRef::body())) {
-        std::string line;
         if (command == "paths") {
-            line = "[" + doc::to_string(path) + "]";
+            print("[" + doc::to_string(path) + "]");
         } else {
             doc::Paragraph const* p = document->para(doc::StoryRef::body(), path);
-            line = p ? readable_text(*p) : std::string();
+            print(p ? readable_text(*p) : std::string());
         }
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
     }
     return 0;
 }

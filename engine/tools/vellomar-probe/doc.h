@@ -4,6 +4,12 @@
 //   vellomar-probe doc roundtrip FILE   the document written again, indented
 //   vellomar-probe doc paths FILE       the body's paragraph paths in document order
 //   vellomar-probe doc text FILE        the body's paragraphs, one per line
+//   vellomar-probe doc text FILE --view plain|shown|final [--story body|N]
+//                                       a story's text in the view
+//   vellomar-probe doc words FILE       the body's word count, list labels included
+//   vellomar-probe doc fields FILE [--story body|N]
+//                                       the story's field ranges and stray markers, one JSON line each
+//   vellomar-probe doc note-options FILE --section INDEX --kind footnote|endnote
 
 #include "para.h"
 

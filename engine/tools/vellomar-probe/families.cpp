@@ -39,6 +39,9 @@ namespace {
         { "numbering", numbering_main },
         { "section", section_main },
         { "watermark", watermark_main },
+        { "text", without_input<text_main> },
+        { "sym", without_input<sym_main> },
+        { "codepage", without_input<codepage_main> },
     };
 
 }

@@ -12,6 +12,7 @@
 //   vellomar-probe styles|numbering ...                                  (styles.cpp)
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
+//   vellomar-probe text|sym|codepage ...                                 (text.cpp)
 
 #include "para.h"
 
@@ -34,6 +35,9 @@ int section_main(std::vector<std::string> const& args, InputReader const& read_i
 int watermark_main(std::vector<std::string> const& args, InputReader const& read_input);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
+int text_main(std::vector<std::string> const& args);
+int sym_main(std::vector<std::string> const& args);
+int codepage_main(std::vector<std::string> const& args);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -14,6 +14,7 @@
 #include "engine/doc/controls/building_block.h"
 #include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/doc_error.h"
+#include "engine/doc/kept/kept.h"
 #include "engine/doc/para/inline_kinds.h"
 #include "engine/doc/pos.h"
 #include "engine/doc/props/section_props.h"
@@ -34,10 +35,6 @@
 #include <vector>
 
 namespace vellomar::doc {
-
-// Source markup that format readers keep for round trips; its model is the kept-markup
-// area's. A document read from JSON never has any.
-struct KeptXml;
 
 // One section of the body: the index of its last body block and its properties.
 struct SectionEntry {
@@ -64,7 +61,9 @@ public:
     ByteStore passthrough;
     std::vector<BuildingBlock> glossary;
     MediaIndex mediaIndex;
-    std::shared_ptr<KeptXml const> kept;
+    // Source markup that format readers keep for round trips (engine/doc/kept); a document
+    // read from JSON never has any.
+    Kept kept;
 
     // A new document: one empty paragraph, the built-in style sheet, the default section
     // properties and settings, everything else empty.
@@ -144,6 +143,11 @@ public:
     std::optional<std::string> custom_prop(std::string_view name) const;
     void set_custom_prop(std::string_view name, std::string_view value);
     bool remove_custom_prop(std::string_view name);
+
+    // Files the markup a reader kept under edit stamps and table ordinals under the
+    // fingerprints of the content it belongs to, drops what cannot be tied to content
+    // unambiguously, and records the stories and comments as read. Nothing without a store.
+    void seal_kept();
 
     // Whether both documents have the same content; the media index and kept markup are
     // not compared.

@@ -46,22 +46,11 @@ namespace {
         return it->get_ref<std::string const&>();
     }
 
-    std::optional<uint32_t> u32_field(nlohmann::json const& value, char const* key)
-    {
-        auto it = value.find(key);
-        if (it == value.end())
-            return std::nullopt;
-        auto n = whole_number(*it);
-        if (!n || *n > UINT32_MAX)
-            return std::nullopt;
-        return uint32_t(*n);
-    }
-
     void collect_boxes(nlohmann::json const& value, std::vector<uint32_t>& out)
     {
         auto const kind = kind_of(value);
         if (kind == ObjectKind::Shape) {
-            if (auto story = u32_field(value, "story"))
+            if (auto story = json_u32(value, "story"))
                 out.push_back(*story);
         } else if (kind == ObjectKind::Group) {
             auto it = value.find("children");
@@ -72,7 +61,7 @@ namespace {
             for (auto const& child : *it)
                 if (auto obj = child.is_object() ? child.find("obj") : child.end();
                     obj != child.end() && obj->is_object())
-                    if (auto story = u32_field(*obj, "story"))
+                    if (auto story = json_u32(*obj, "story"))
                         out.push_back(*story);
         }
     }
@@ -110,7 +99,27 @@ std::optional<uint32_t> object_note_id(InlineObject const& object)
 {
     if (kind_of(object.value) != ObjectKind::NoteRef)
         return std::nullopt;
-    return u32_field(object.value, "id");
+    return json_u32(object.value, "id");
+}
+
+std::optional<uint32_t> json_u32(nlohmann::json const& value, char const* key)
+{
+    if (!value.is_object())
+        return std::nullopt;
+    auto it = value.find(key);
+    if (it == value.end())
+        return std::nullopt;
+    auto n = whole_number(*it);
+    if (!n || *n > UINT32_MAX)
+        return std::nullopt;
+    return uint32_t(*n);
+}
+
+std::optional<uint32_t> object_comment_start(InlineObject const& object)
+{
+    if (kind_of(object.value) != ObjectKind::CommentStart)
+        return std::nullopt;
+    return json_u32(object.value, "id");
 }
 
 std::string object_instr(InlineObject const& object) { return std::string(string_field(object.value, "instr")); }

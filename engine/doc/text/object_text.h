@@ -46,8 +46,14 @@ std::string_view object_plain_text(InlineObject const& object);
 std::vector<uint32_t> object_text_boxes(InlineObject const& object);
 // A note reference's note id.
 std::optional<uint32_t> object_note_id(InlineObject const& object);
+// The comment id of a comment-range start.
+std::optional<uint32_t> object_comment_start(InlineObject const& object);
 // A field start's instruction and locked flag.
 std::string object_instr(InlineObject const& object);
 bool object_locked(InlineObject const& object);
+
+// The member `key` of a JSON object as an unsigned 32-bit number, whether the value tree
+// holds it signed or unsigned; nothing for anything else.
+std::optional<uint32_t> json_u32(nlohmann::json const& value, char const* key);
 
 }

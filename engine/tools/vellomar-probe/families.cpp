@@ -42,6 +42,7 @@ namespace {
         { "text", without_input<text_main> },
         { "sym", without_input<sym_main> },
         { "codepage", without_input<codepage_main> },
+        { "kept", kept_main },
     };
 
 }

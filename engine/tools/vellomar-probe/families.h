@@ -13,6 +13,7 @@
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 //   vellomar-probe text|sym|codepage ...                                 (text.cpp)
+//   vellomar-probe kept fp ... | kept run DOC.json SCRIPT.json           (kept.cpp)
 
 #include "para.h"
 
@@ -35,6 +36,7 @@ int section_main(std::vector<std::string> const& args, InputReader const& read_i
 int watermark_main(std::vector<std::string> const& args, InputReader const& read_input);
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
+int kept_main(std::vector<std::string> const& args, InputReader const& read_input);
 int text_main(std::vector<std::string> const& args);
 int sym_main(std::vector<std::string> const& args);
 int codepage_main(std::vector<std::string> const& args);

@@ -161,18 +161,6 @@ bool is_dependent_mark(char32_t c)
         || in(c, 0x1A61, 0x1A7C) || c == 0x1A7F || c == 0xA9E5 || in(c, 0xAA7B, 0xAA7D);
 }
 
-uint64_t next_grapheme(std::string_view text, uint64_t at)
-{
-    Lazy g(text);
-    return next_grapheme_in(text, at, g);
-}
-
-uint64_t prev_grapheme(std::string_view text, uint64_t at)
-{
-    Lazy g(text);
-    return prev_grapheme_in(text, at, g);
-}
-
 bool is_cluster_boundary(std::string_view text, uint64_t at)
 {
     Lazy g(text);

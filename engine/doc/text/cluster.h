@@ -21,10 +21,6 @@ std::vector<uint64_t> cluster_starts(std::string_view text);
 std::vector<uint64_t> myanmar_breaks(std::string_view text);
 bool is_cluster_boundary(std::string_view text, uint64_t at);
 
-// The grapheme boundary after `at` (the length when there is none) and before it (0 when
-// there is none). `at` must be a character boundary.
-uint64_t next_grapheme(std::string_view text, uint64_t at);
-uint64_t prev_grapheme(std::string_view text, uint64_t at);
 // The next (previous) grapheme boundary that is also a cluster boundary, from a character
 // boundary: the caret steps.
 uint64_t next_cluster_boundary(std::string_view text, uint64_t at);

@@ -30,9 +30,10 @@ namespace {
         return unicode::is_letter_or_digit(c);
     }
 
-}
+    // A letter or digit that counts as a word of its own: ideographs and kana.
+    bool is_ideographic_word(char32_t c) { return is_ideographic(c) && is_letter_or_digit(c); }
 
-bool is_ideographic_word(char32_t c) { return is_ideographic(c) && is_letter_or_digit(c); }
+}
 
 uint64_t count_chars(std::string_view text)
 {

@@ -14,8 +14,5 @@ uint64_t count_chars_no_spaces(std::string_view text);
 // Tokens between white space, object placeholders and ideographs that hold a letter or
 // digit, plus one for every ideograph and kana letter.
 uint64_t count_words(std::string_view text);
-// Whether a character is a letter or digit that counts as a word of its own (ideographs,
-// kana).
-bool is_ideographic_word(char32_t c);
 
 }

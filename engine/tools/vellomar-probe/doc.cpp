@@ -1,4 +1,5 @@
 #include "doc.h"
+#include "output.h"
 
 #include "engine/doc/root/root.h"
 #include "engine/doc/section/section_records_json.h"
@@ -20,18 +21,6 @@ namespace {
                    "       vellomar-probe doc note-options FILE --section INDEX --kind footnote|endnote\n",
             stderr);
         return 2;
-    }
-
-    int fail(std::string const& message)
-    {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-        return 1;
-    }
-
-    void print(std::string const& line)
-    {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
     }
 
     struct Options {

@@ -16,6 +16,7 @@
 // prints one JSON line.
 
 #include "families.h"
+#include "output.h"
 
 #include "engine/base/json/json.h"
 #include "engine/doc/kept/fingerprint.h"
@@ -34,12 +35,6 @@ namespace {
 
     using nlohmann::ordered_json;
 
-    int fail(std::string const& message)
-    {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-        return 1;
-    }
-
     int kept_usage()
     {
         std::fputs("usage: vellomar-probe kept fp para|table DOC.json PATH\n"
@@ -49,12 +44,6 @@ namespace {
                    "       vellomar-probe kept run DOC.json SCRIPT.json\n",
             stderr);
         return 2;
-    }
-
-    void print(std::string const& line)
-    {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
     }
 
     std::optional<uint32_t> u32(std::string_view text)

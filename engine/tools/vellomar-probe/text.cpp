@@ -8,6 +8,7 @@
 //   vellomar-probe codepage cp1252 BYTE | windows|code-page|oem CP BYTE | is-text CP
 
 #include "families.h"
+#include "output.h"
 
 #include "engine/base/json/json.h"
 #include "engine/base/utf8.h"
@@ -25,18 +26,6 @@
 namespace vellomar::probe {
 
 namespace {
-
-    int fail(std::string const& message)
-    {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-        return 1;
-    }
-
-    void print(std::string const& line)
-    {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    }
 
     std::optional<std::string> json_text(std::string const& arg, std::string& problem)
     {

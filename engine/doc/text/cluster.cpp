@@ -198,15 +198,34 @@ std::vector<uint64_t> cluster_starts(std::string_view text)
         return out;
     }
     out.push_back(0);
+    auto starts_cluster = [&](uint64_t at) {
+        char32_t const last = utf8::decode(text, utf8::previous_start(text, at)).c;
+        char32_t const first = utf8::decode(text, at).c;
+        return !is_stacker(last) && !is_dependent_mark(first);
+    };
     Lazy g(text);
-    uint64_t start = 0;
-    while (true) {
+    if (auto* it = g.get()) {
+        // One pass of the iterator over the whole text: far cheaper than a search from
+        // each boundary.
+        it->first();
+        uint64_t prev = 0;
+        for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+            uint64_t const next = utf8::floor_boundary(text, size_t(b));
+            if (next <= prev)
+                continue;
+            if (next >= text.size())
+                break;
+            if (starts_cluster(next))
+                out.push_back(next);
+            prev = next;
+        }
+        return out;
+    }
+    for (uint64_t start = 0;;) {
         uint64_t const next = next_grapheme_in(text, start, g);
         if (next >= text.size())
             break;
-        char32_t const last = utf8::decode(text, utf8::previous_start(text, next)).c;
-        char32_t const first = utf8::decode(text, next).c;
-        if (!is_stacker(last) && !is_dependent_mark(first))
+        if (starts_cluster(next))
             out.push_back(next);
         start = next;
     }

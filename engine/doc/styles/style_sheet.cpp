@@ -1,5 +1,7 @@
 #include "engine/doc/styles/style_sheet.h"
 
+#include "engine/doc/styles/gallery.h"
+
 #include <algorithm>
 #include <string>
 #include <unicode/uchar.h>
@@ -31,20 +33,6 @@ namespace {
         return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
     }
 
-    // The built-in sheet until the gallery is in place: the default paragraph style on
-    // which every paragraph without a style of its own rests.
-    Style normal_style()
-    {
-        Style normal;
-        normal.id = "Normal";
-        normal.name = "Normal";
-        normal.priority = 0;
-        normal.quick = true;
-        normal.builtin = true;
-        normal.default_ = true;
-        return normal;
-    }
-
 }
 
 StyleSheet::StyleSheet()
@@ -54,11 +42,9 @@ StyleSheet::StyleSheet()
 
 StyleSheet const& StyleSheet::builtin_ref()
 {
-    static StyleSheet const sheet = [] {
-        StyleSheet s = empty();
-        s.styles.push_back(normal_style());
-        return s;
-    }();
+    // Every new document and every sheet read without some of its keys copies the gallery,
+    // so it is built once, on first use (thread-safe as a function-local static).
+    static StyleSheet const sheet = build_gallery();
     return sheet;
 }
 
@@ -157,6 +143,39 @@ std::optional<Style> StyleSheet::remove(std::string_view id)
             s.linked.reset();
     }
     return removed;
+}
+
+void StyleSheet::add_default_gallery()
+{
+    StyleSheet const& gallery = builtin_ref();
+    auto by_name = [this](std::string_view name) {
+        return std::find_if(
+            styles.begin(), styles.end(), [name](Style const& s) { return ascii_case_equal(s.name, name); });
+    };
+    for (Style const& g : gallery.styles) {
+        if (!g.quick || g.kind == StyleKind::Table)
+            continue;
+        auto it = std::find_if(styles.begin(), styles.end(), [&g](Style const& s) { return s.id == g.id; });
+        if (it == styles.end())
+            it = by_name(g.name);
+        if (it != styles.end()) {
+            if (it->builtin && it->kind == g.kind) {
+                it->quick = true;
+                if (!it->priority)
+                    it->priority = g.priority;
+            }
+            continue;
+        }
+        std::optional<std::string> candidates[] = { g.id, g.linked };
+        for (auto const& candidate : candidates) {
+            if (!candidate)
+                continue;
+            Style const* source = gallery.get(*candidate);
+            if (!source || get(*candidate) || get(source->name) || by_name(source->name) != styles.end())
+                continue;
+            styles.push_back(*source);
+        }
+    }
 }
 
 std::pair<ParaProps, CharProps> StyleSheet::para_style_props_over(

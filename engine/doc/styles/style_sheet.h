@@ -81,6 +81,13 @@ struct StyleSheet {
     // Takes the style out; styles based on it inherit from its parent instead, and next
     // and linked references to it are cleared.
     std::optional<Style> remove(std::string_view id);
+    // Merges the gallery's quick-format paragraph and character styles, for a sheet read
+    // from a file that brought none: a style the sheet already has under the gallery
+    // style's id or name (ASCII case folded) blocks it, and a built-in one of the same kind
+    // only becomes quick, taking the gallery's priority when it has none. Missing styles
+    // are appended with their linked style when the gallery has that. Nothing is removed
+    // or reordered, and a second run adds nothing.
+    void add_default_gallery();
 
     // ---- Formatting of the paragraph-style chain. ----
     // Lays the paragraph and character formatting of the paragraph styles of the chain of

@@ -62,6 +62,14 @@ expect 1 'error: unknown list kind Bullet' numbering levels-for Bullet
 expect_sh 0 '"%1.%2.%3.","align":"left","indent":68.0,"hanging":32.0' "\"\$probe\" numbering levels-for legal | grep -o '\"%1.%2.%3.\",\"align\":\"left\",\"indent\":68.0,\"hanging\":32.0'"
 expect_sh 0 '1' "\"\$probe\" numbering add-list numbered --numbering $dir/empty.json | head -n1"
 expect_sh 2 '' "\"\$probe\" styles chain C 2>/dev/null"
+expect_sh 0 '54 Normal TableGrid TableNormal ListTable3AccentPurple' "\"\$probe\" styles builtin --ids | awk 'NR==1||NR==43||NR==44{s=s\" \"\$0} END{printf \"%d%s %s\", NR, s, \$0}'"
+expect 0 '{"id":"TOC2","name":"TOC 2","kind":"paragraph","basedOn":"Normal","next":"Normal","linked":null,"para":{"indentLeft":12.0,"spaceAfter":5.0},"chr":{},"priority":39,"quick":false,"hidden":false,"builtin":true,"table":null}' styles builtin --name TOC2
+expect 1 'error: no built-in style Heading10' styles builtin --name Heading10
+expect_sh 0 '"id":"NoSpacing"' "\"\$probe\" styles builtin | grep -o '\"id\":\"NoSpacing\"'"
+printf '{"styles":[{"id":"Heading1","name":"Heading 1","builtin":true}]}' >"$dir/imported.json"
+expect_sh 0 '"priority":10,"quick":true' "\"\$probe\" styles merge-gallery $dir/imported.json | grep -o '\"priority\":[0-9]*,\"quick\":[a-z]*' | head -n1"
+expect_sh 0 '17' "\"\$probe\" styles merge-gallery $dir/imported.json | grep -o '\"builtin\":' | wc -l"
+expect 1 "error: cannot open $dir/nothing.json" styles merge-gallery "$dir/nothing.json"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

@@ -3,6 +3,7 @@
 #include "engine/doc/styles/gallery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -67,23 +68,30 @@ Style const* StyleSheet::find(std::string_view text) const
 
 std::vector<Style const*> StyleSheet::chain(std::string_view id) const
 {
-    std::vector<Style const*> out;
+    std::array<Style const*, kMaxStyleChain> found {};
+    size_t const n = chain_into(id, found);
+    return std::vector<Style const*>(found.begin(), found.begin() + long(n));
+}
+
+size_t StyleSheet::chain_into(std::string_view id, std::array<Style const*, kMaxStyleChain>& out) const
+{
+    size_t n = 0;
     Style const* current = get(id);
     while (current) {
-        bool const seen
-            = std::any_of(out.begin(), out.end(), [current](Style const* s) { return s->id == current->id; });
+        bool const seen = std::any_of(
+            out.begin(), out.begin() + long(n), [current](Style const* s) { return s->id == current->id; });
         if (seen)
             break;
-        out.push_back(current);
+        out[n++] = current;
         if (!current->basedOn)
             break;
         Style const* parent = get(*current->basedOn);
-        if (!parent || out.size() >= kMaxStyleChain)
+        if (!parent || n >= kMaxStyleChain)
             break;
         current = parent;
     }
-    std::reverse(out.begin(), out.end());
-    return out;
+    std::reverse(out.begin(), out.begin() + long(n));
+    return n;
 }
 
 std::string StyleSheet::new_id(std::string_view name) const
@@ -182,13 +190,63 @@ std::pair<ParaProps, CharProps> StyleSheet::para_style_props_over(
     std::string_view id, ParaProps para, CharProps chr) const
 {
     std::string_view const start = get(id) ? id : std::string_view("Normal");
-    for (Style const* s : chain(start)) {
+    std::array<Style const*, kMaxStyleChain> chain {};
+    size_t const n = chain_into(start, chain);
+    for (size_t i = 0; i < n; ++i) {
+        Style const* s = chain[i];
         if (s->kind != StyleKind::Paragraph)
             continue;
-        para.overlay(s->para);
+        if (para.tabs && s->para.tabs) {
+            ParaProps layer = s->para;
+            layer.tabs = merge_tab_stops(*para.tabs, *s->para.tabs);
+            para.overlay(layer);
+        } else {
+            para.overlay(s->para);
+        }
         chr.overlay(s->chr);
     }
+    para.style.reset();
     return { std::move(para), std::move(chr) };
+}
+
+std::vector<TabStop> merge_tab_stops(std::vector<TabStop> const& lower, std::vector<TabStop> const& upper)
+{
+    // Half a point: closer stops count as the same position.
+    constexpr float kSamePosition = 0.5f;
+    std::vector<TabStop> out;
+    out.reserve(lower.size() + upper.size());
+    for (TabStop const& low : lower) {
+        bool const kept = std::all_of(upper.begin(), upper.end(),
+            [&low](TabStop const& up) { return !(std::fabs(low.pos - up.pos) < kSamePosition); });
+        if (kept)
+            out.push_back(low);
+    }
+    out.insert(out.end(), upper.begin(), upper.end());
+    return out;
+}
+
+PartFormat Style::table_part(TablePart p) const
+{
+    PartFormat out = table ? table->part(p) : PartFormat {};
+    if (p == TablePart::WholeTable) {
+        out.chr = chr;
+        out.align = para.align;
+    }
+    return out;
+}
+
+void Style::set_table_part(TablePart p, PartFormat format)
+{
+    if (p == TablePart::WholeTable) {
+        chr = format.chr;
+        para.align = format.align;
+    }
+    TableStyleParts parts = table ? std::move(*table) : TableStyleParts {};
+    parts.set_part(p, std::move(format));
+    if (parts == TableStyleParts {})
+        table.reset();
+    else
+        table = std::move(parts);
 }
 
 Style builtin_char_style(std::string_view id, std::string_view name, uint32_t priority, CharProps chr)

@@ -254,14 +254,7 @@ ResolvedChar resolve_char_in(StyleSheet const& sheet, std::optional<std::string_
     // Style references of the layers are never read: the resolved run has none.
     if (table_patch)
         base.overlay(*table_patch);
-    base = sheet.para_style_props_over(para_style.value_or(kNormal), ParaProps {}, std::move(base)).second;
-    if (run.style) {
-        std::array<Style const*, kMaxStyleChain> chain {};
-        size_t const n = sheet.chain_into(*run.style, chain);
-        for (size_t i = 0; i < n; ++i)
-            if (chain[i]->kind == StyleKind::Paragraph || chain[i]->kind == StyleKind::Character)
-                base.overlay(chain[i]->chr);
-    }
+    base = char_style_props_over(sheet, para_style, run.style, std::move(base));
     // A symbol font comes only from the run itself.
     base.sym_font.reset();
     base.overlay(run);

@@ -34,6 +34,13 @@ namespace {
         return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
     }
 
+    // The chain of a paragraph style, or of "Normal" when no style has that id.
+    size_t para_chain_into(StyleSheet const& sheet, std::string_view id, std::array<Style const*, kMaxStyleChain>& out)
+    {
+        size_t const n = sheet.chain_into(id, out);
+        return n != 0 ? n : sheet.chain_into("Normal", out);
+    }
+
 }
 
 StyleSheet::StyleSheet()
@@ -53,7 +60,11 @@ StyleSheet StyleSheet::empty() { return StyleSheet(EmptyTag {}); }
 
 Style const* StyleSheet::get(std::string_view id) const
 {
-    auto it = std::find_if(styles.begin(), styles.end(), [id](Style const& s) { return s.id == id; });
+    // Resolution looks up every style of a chain for every run. Imported ids share long
+    // prefixes ("Style12", "Style13"), so the last byte rules most of them out before the
+    // full comparison.
+    auto same = [id](Style const& s) { return s.id.size() == id.size() && (id.empty() || s.id.back() == id.back()) && s.id == id; };
+    auto it = std::find_if(styles.begin(), styles.end(), same);
     return it == styles.end() ? nullptr : &*it;
 }
 
@@ -78,8 +89,8 @@ size_t StyleSheet::chain_into(std::string_view id, std::array<Style const*, kMax
     size_t n = 0;
     Style const* current = get(id);
     while (current) {
-        bool const seen = std::any_of(
-            out.begin(), out.begin() + long(n), [current](Style const* s) { return s->id == current->id; });
+        // get() answers the first style of an id, so one id is always the same style.
+        bool const seen = std::find(out.begin(), out.begin() + long(n), current) != out.begin() + long(n);
         if (seen)
             break;
         out[n++] = current;
@@ -189,9 +200,8 @@ void StyleSheet::add_default_gallery()
 std::pair<ParaProps, CharProps> StyleSheet::para_style_props_over(
     std::string_view id, ParaProps para, CharProps chr) const
 {
-    std::string_view const start = get(id) ? id : std::string_view("Normal");
     std::array<Style const*, kMaxStyleChain> chain {};
-    size_t const n = chain_into(start, chain);
+    size_t const n = para_chain_into(*this, id, chain);
     for (size_t i = 0; i < n; ++i) {
         Style const* s = chain[i];
         if (s->kind != StyleKind::Paragraph)
@@ -283,13 +293,20 @@ Style builtin_table_style(std::string_view id, std::string_view name, TableStyle
 CharProps char_style_props_over(StyleSheet const& sheet, std::optional<std::string_view> para_style,
     std::optional<std::string_view> char_style, CharProps start)
 {
-    CharProps chr = sheet.para_style_props_over(para_style.value_or("Normal"), ParaProps {}, std::move(start)).second;
+    // Runs are resolved one by one, so this walks the chains in place and touches only the
+    // character formatting.
+    std::array<Style const*, kMaxStyleChain> chain {};
+    size_t n = para_chain_into(sheet, para_style.value_or("Normal"), chain);
+    for (size_t i = 0; i < n; ++i)
+        if (chain[i]->kind == StyleKind::Paragraph)
+            start.overlay(chain[i]->chr);
     if (char_style) {
-        for (Style const* s : sheet.chain(*char_style))
-            if (s->kind == StyleKind::Paragraph || s->kind == StyleKind::Character)
-                chr.overlay(s->chr);
+        n = sheet.chain_into(*char_style, chain);
+        for (size_t i = 0; i < n; ++i)
+            if (chain[i]->kind == StyleKind::Paragraph || chain[i]->kind == StyleKind::Character)
+                start.overlay(chain[i]->chr);
     }
-    return chr;
+    return start;
 }
 
 }

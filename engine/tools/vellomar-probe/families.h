@@ -11,6 +11,8 @@
 //   vellomar-probe math|eq ...                                           (math.cpp)
 //   vellomar-probe styles|numbering ...                                  (styles.cpp)
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
+//   vellomar-probe resolve para|char ...                                 (resolve.cpp)
+//   vellomar-probe table parts|part-borders ...                          (resolve.cpp)
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 
 #include "para.h"
@@ -35,5 +37,7 @@ int watermark_main(std::vector<std::string> const& args, InputReader const& read
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
+int resolve_main(std::vector<std::string> const& args, InputReader const& read_input);
+int table_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

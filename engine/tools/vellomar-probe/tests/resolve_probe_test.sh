@@ -1,0 +1,73 @@
+#!/bin/sh
+# Runs vellomar-probe's resolve and table families over the built-in gallery and small
+# files, and compares what it prints and its exit status.
+# Usage: resolve_probe_test.sh PATH_TO_PROBE
+probe="$1"
+failures=0
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# expect STATUS EXPECTED_OUTPUT ARGS...
+expect() {
+    want_status="$1"; want="$2"; shift 2
+    got=$("$probe" "$@" 2>&1 </dev/null)
+    status=$?
+    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
+        echo "FAIL: $*"
+        echo "  want ($want_status): $want"
+        echo "  got  ($status): $got"
+        failures=$((failures + 1))
+    fi
+}
+
+# expect_sh STATUS EXPECTED_OUTPUT SHELL_COMMAND (the probe is $probe in it)
+expect_sh() {
+    want_status="$1"; want="$2"
+    got=$(probe="$probe" sh -c "$3" 2>&1 </dev/null)
+    status=$?
+    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
+        echo "FAIL: $3"
+        echo "  want ($want_status): $want"
+        echo "  got  ($status): $got"
+        failures=$((failures + 1))
+    fi
+}
+
+printf '{}' >"$dir/none.json"
+printf '{"indentLeftChars":2}' >"$dir/chars.json"
+printf '{"styles":[{"id":"Normal","chr":{"bold":true}}]}' >"$dir/sheet.json"
+
+# pick KEY FILE-OR-ARGS: one key of the resolved record.
+pick() { key="$1"; shift; echo "\"\$probe\" $* | grep -o '\"$key\":[^,}]*'"; }
+
+expect_sh 0 '"indentLeft":40.0' "$(pick indentLeft resolve para --sheet builtin --para-style Heading1 "$dir/chars.json")"
+expect_sh 0 '"spaceAfter":8.0' "$(pick spaceAfter resolve para --sheet builtin "$dir/none.json")"
+expect_sh 0 '"autoSpaceDe":true' "$(pick autoSpaceDe resolve para --sheet builtin "$dir/none.json")"
+expect_sh 0 '"spaceBefore":0.0' "$(pick spaceBefore resolve para --sheet builtin --nan spaceBefore "$dir/none.json")"
+expect_sh 0 '"size":11.0' "$(pick size resolve char --sheet builtin --nan size "$dir/none.json")"
+expect_sh 0 '"size":20.0' "$(pick size resolve char --sheet builtin --para-style Heading1 "$dir/none.json")"
+expect_sh 0 '"bold":true' "$(pick bold resolve char --sheet "$dir/sheet.json" "$dir/none.json")"
+expect_sh 0 '"color":{"Rgb":[255' "$(pick color resolve char --sheet builtin --table-style GridTable4AccentBlue --look all --cell 0,1 --rows 3 --cols 3 "$dir/none.json")"
+expect_sh 0 '"color":"Auto"' "$(pick color resolve char --sheet builtin --table-style GridTable4AccentBlue --look none --cell 0,1 --rows 3 --cols 3 "$dir/none.json")"
+expect 1 'error: no float field sz; expected one of size, spacing, scale, position, kern, sizeCs' resolve char --sheet builtin --nan sz "$dir/none.json"
+expect 1 'error: no table style Normal' resolve para --sheet builtin --table-style Normal --look all --cell 0,0 --rows 1 --cols 1 "$dir/none.json"
+expect 1 'error: --look, --cell, --rows and --cols are needed together' resolve para --sheet builtin --table-style TableGrid "$dir/none.json"
+
+expect 0 'wholeTable band2Vert lastCol firstRow neCell
+709' table parts --look all --bands 1,1 --rows 3 --cols 3 --cell 0,2
+expect 0 'wholeTable firstCol firstRow nwCell
+1185' table parts --look all --bands 1,1 --rows 1 --cols 1 --cell 0,0
+expect 0 'wholeTable band1Horz
+9' table parts --look bandedRows --bands 1,0 --rows 4 --cols 1 --cell 0,0
+expect 0 'wholeTable
+1' table parts --look bandedRows --rows 4 --cols 1 --cell 1,0
+expect 1 'error: unknown look headerRow,bogus' table parts --look headerRow,bogus --rows 3 --cols 3 --cell 0,0
+expect 1 'error: cells, counts and spans are whole numbers (--cell R,C)' table parts --look all --rows 3 --cols 3 --cell 0
+expect 0 '{"top":{"style":"single","width":0.5,"color":[21,96,130],"space":0.0},"left":null,"bottom":null,"right":null,"between":null,"inside_v":null}' table part-borders --sheet builtin --table-style ListTable3AccentBlue --look all --rows 3 --cols 3 --cell 2,1
+expect 1 'error: no table style Nope' table part-borders --sheet builtin --table-style Nope --look all --rows 3 --cols 3 --cell 0,0
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "resolve probe: all passed"

@@ -79,7 +79,8 @@ void BM_TablePatchesPerCell(benchmark::State& state)
     for (auto _ : state)
         for (size_t r = 0; r < kRows; ++r)
             for (size_t c = 0; c < kCols; ++c)
-                benchmark::DoNotOptimize(patches_of(sheet, style, PartSet::of_cell(kLook, 1, 1, r, kRows, c, 1, kCols)));
+                benchmark::DoNotOptimize(
+                    patches_of(sheet, style, PartSet::of_cell(kLook, 1, 1, r, kRows, c, 1, kCols)));
     state.SetItemsProcessed(int64_t(state.iterations() * kRows * kCols));
 }
 BENCHMARK(BM_TablePatchesPerCell)->Unit(benchmark::kMillisecond);

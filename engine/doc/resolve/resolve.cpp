@@ -137,8 +137,7 @@ ResolvedPara resolved_para_from(ParaProps const& m, std::string style)
     r.shading = m.shading;
     if (m.borders) {
         Borders const& b = *m.borders;
-        if (drawn(b.top) || drawn(b.left) || drawn(b.bottom) || drawn(b.right) || drawn(b.between)
-            || drawn(b.inside_v))
+        if (drawn(b.top) || drawn(b.left) || drawn(b.bottom) || drawn(b.right) || drawn(b.between) || drawn(b.inside_v))
             r.borders = b;
         r.padding = { room(b.top), room(b.left), room(b.bottom), room(b.right) };
     }

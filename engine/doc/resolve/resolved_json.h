@@ -28,14 +28,13 @@ inline constexpr auto resolved_char_json = json::record<ResolvedChar>("ResolvedC
     json::field("emphasis", &ResolvedChar::emphasis), json::field("ligatures", &ResolvedChar::ligatures),
     json::field("outline", &ResolvedChar::outline), json::field("shadow", &ResolvedChar::shadow),
     json::field("emboss", &ResolvedChar::emboss), json::field("engrave", &ResolvedChar::engrave),
-    json::field("textEffects", &ResolvedChar::textEffects, json::omit_absent),
-    json::field("link", &ResolvedChar::link), json::field("ins", &ResolvedChar::ins),
-    json::field("del", &ResolvedChar::del), json::field("fmt", &ResolvedChar::fmt),
-    json::field("noProof", &ResolvedChar::noProof), json::field("lang", &ResolvedChar::lang),
-    json::field("rtl", &ResolvedChar::rtl), json::field("cs", &ResolvedChar::cs),
-    json::field("fontCs", &ResolvedChar::fontCs), json::field("fontEa", &ResolvedChar::fontEa, json::omit_absent),
-    json::field("sizeCs", &ResolvedChar::sizeCs), json::field("boldCs", &ResolvedChar::boldCs),
-    json::field("italicCs", &ResolvedChar::italicCs));
+    json::field("textEffects", &ResolvedChar::textEffects, json::omit_absent), json::field("link", &ResolvedChar::link),
+    json::field("ins", &ResolvedChar::ins), json::field("del", &ResolvedChar::del),
+    json::field("fmt", &ResolvedChar::fmt), json::field("noProof", &ResolvedChar::noProof),
+    json::field("lang", &ResolvedChar::lang), json::field("rtl", &ResolvedChar::rtl),
+    json::field("cs", &ResolvedChar::cs), json::field("fontCs", &ResolvedChar::fontCs),
+    json::field("fontEa", &ResolvedChar::fontEa, json::omit_absent), json::field("sizeCs", &ResolvedChar::sizeCs),
+    json::field("boldCs", &ResolvedChar::boldCs), json::field("italicCs", &ResolvedChar::italicCs));
 constexpr auto const& json_record(ResolvedChar const*) { return resolved_char_json; }
 
 inline constexpr auto resolved_para_json = json::record<ResolvedPara>("ResolvedPara",

@@ -62,8 +62,8 @@ bool PartSet::contains(TablePart p) const { return (bits >> part_bit(p)) & 1u; }
 
 void PartSet::insert(TablePart p) { bits |= 1u << part_bit(p); }
 
-PartSet PartSet::of_cell(TableLook const& look, uint32_t row_band_size, uint32_t col_band_size, size_t row,
-    size_t rows, size_t first_col, size_t span, size_t cols)
+PartSet PartSet::of_cell(TableLook const& look, uint32_t row_band_size, uint32_t col_band_size, size_t row, size_t rows,
+    size_t first_col, size_t span, size_t cols)
 {
     PartSet set;
     set.insert(TablePart::WholeTable);

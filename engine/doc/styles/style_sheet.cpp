@@ -63,7 +63,9 @@ Style const* StyleSheet::get(std::string_view id) const
     // Resolution looks up every style of a chain for every run. Imported ids share long
     // prefixes ("Style12", "Style13"), so the last byte rules most of them out before the
     // full comparison.
-    auto same = [id](Style const& s) { return s.id.size() == id.size() && (id.empty() || s.id.back() == id.back()) && s.id == id; };
+    auto same = [id](Style const& s) {
+        return s.id.size() == id.size() && (id.empty() || s.id.back() == id.back()) && s.id == id;
+    };
     auto it = std::find_if(styles.begin(), styles.end(), same);
     return it == styles.end() ? nullptr : &*it;
 }

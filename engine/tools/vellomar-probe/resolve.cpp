@@ -125,8 +125,8 @@ namespace {
         for (;;) {
             size_t const end = std::min(text.find(',', start), text.size());
             std::string_view const name = text.substr(start, end - start);
-            auto const* flag = std::find_if(
-                std::begin(flags), std::end(flags), [name](auto const& f) { return f.first == name; });
+            auto const* flag
+                = std::find_if(std::begin(flags), std::end(flags), [name](auto const& f) { return f.first == name; });
             if (flag == std::end(flags))
                 return std::nullopt;
             look.*flag->second = true;
@@ -357,8 +357,7 @@ int table_main(std::vector<std::string> const& args, InputReader const& read_inp
             return fail("no table style " + *style_id);
         doc::CellFormat const format = doc::cell_format(*table, parts_of(*cell, *table));
         bool const last_col = cell->col >= cell->cols || cell->span >= cell->cols - cell->col;
-        print(json::to_compact(
-            doc::part_borders(format.borders, cell->row, cell->rows, cell->col == 0, last_col)));
+        print(json::to_compact(doc::part_borders(format.borders, cell->row, cell->rows, cell->col == 0, last_col)));
         return 0;
     }
     return usage();

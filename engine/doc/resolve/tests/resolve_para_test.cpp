@@ -195,10 +195,16 @@ namespace {
                 [](ResolvedPara const& r) { EXPECT_EQ(r.lineSpacing, LineSpacing::at_least(0)); } },
             { "outline level 9", props([](ParaProps& p) { p.outlineLevel = 9; }),
                 [](ResolvedPara const& r) { EXPECT_FALSE(r.outlineLevel); } },
-            { "list 0", props([](ParaProps& p) { p.numbering = NumRef { 0, 2 }; }),
+            { "list 0", props([](ParaProps& p) {
+                 p.numbering = NumRef { 0, 2 };
+             }),
                 [](ResolvedPara const& r) { EXPECT_FALSE(r.numbering); } },
-            { "list 3", props([](ParaProps& p) { p.numbering = NumRef { 3, 2 }; }),
-                [](ResolvedPara const& r) { EXPECT_EQ(r.numbering, (NumRef { 3, 2 })); } },
+            { "list 3", props([](ParaProps& p) {
+                 p.numbering = NumRef { 3, 2 };
+             }),
+                [](ResolvedPara const& r) {
+                    EXPECT_EQ(r.numbering, (NumRef { 3, 2 }));
+                } },
             { "drop cap 12", props([](ParaProps& p) { p.dropCap = 12; }),
                 [](ResolvedPara const& r) { EXPECT_EQ(r.dropCap, 10); } },
             { "indents", props([](ParaProps& p) {

@@ -30,7 +30,8 @@ namespace {
     {
         ResolvedChar const r = resolve_char(StyleSheet::builtin_ref(), std::nullopt, CharProps {});
         json::Tree const v = to_value(r);
-        for (char const* present : { "highlight", "link", "ins", "del", "fmt", "underlineColor", "border", "ligatures" })
+        for (char const* present :
+            { "highlight", "link", "ins", "del", "fmt", "underlineColor", "border", "ligatures" })
             EXPECT_TRUE(v.contains(present) && v[present].is_null()) << present;
         EXPECT_FALSE(v.contains("textEffects"));
         EXPECT_FALSE(v.contains("fontEa"));

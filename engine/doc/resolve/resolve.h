@@ -35,11 +35,4 @@ std::pair<ParaProps, CharProps> para_style_props(StyleSheet const& sheet, std::s
 // style that brings the numbering; layout then keeps them over the list level's.
 std::pair<bool, bool> indents_over_list(StyleSheet const& sheet, std::string_view id);
 
-// The merged properties as a resolved paragraph: defaults for what is unset, values
-// brought into range, tab stops sorted, borders and frame normalised. Character-unit
-// indents are not applied here (see resolve_para_in and ResolvedPara::set_char_unit).
-ResolvedPara resolved_para_from(ParaProps const& merged, std::string style);
-// The merged properties as a resolved run.
-ResolvedChar resolved_char_from(CharProps const& merged);
-
 }

@@ -5,8 +5,10 @@
 
 #include "engine/doc/box.h"
 #include "engine/doc/props/border.h"
+#include "engine/doc/props/char_props.h"
 #include "engine/doc/props/char_values.h"
 #include "engine/doc/props/color.h"
+#include "engine/doc/props/para_props.h"
 #include "engine/doc/props/para_values.h"
 #include "engine/doc/props/text_effects.h"
 
@@ -60,6 +62,10 @@ struct ResolvedChar {
     bool boldCs = false;
     bool italicCs = false;
 
+    // The merged formatting of a run as its resolved record: defaults for what is unset,
+    // values brought into range, the symbol font preferred when it holds more than spaces.
+    static ResolvedChar from(CharProps const& merged);
+
     // Whether `c` is shaped with the complex-script view: a right-to-left or complex-script
     // run, or a character of the Hebrew, Arabic, Indic, Thai and related blocks.
     bool uses_complex(char32_t c) const;
@@ -109,6 +115,11 @@ struct ResolvedPara {
     bool autoSpaceDn = true;
     bool snapToGrid = true;
     std::array<float, 3> indentChars {}; // left, right, first in character units; 0: points apply
+
+    // The merged formatting of a paragraph as its resolved record: defaults for what is
+    // unset, values brought into range, tab stops sorted, borders and frame normalised.
+    // Character-unit indents are applied by the resolver (set_char_unit).
+    static ResolvedPara from(ParaProps const& merged, std::string style);
 
     // Recomputes the point indents of the sides indented in character units, with `unit`
     // points a character (12 when it is not finite, else kept within 1..1638).

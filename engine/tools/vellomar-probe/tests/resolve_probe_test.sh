@@ -2,36 +2,7 @@
 # Runs vellomar-probe's resolve and table families over the built-in gallery and small
 # files, and compares what it prints and its exit status.
 # Usage: resolve_probe_test.sh PATH_TO_PROBE
-probe="$1"
-failures=0
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-
-# expect STATUS EXPECTED_OUTPUT ARGS...
-expect() {
-    want_status="$1"; want="$2"; shift 2
-    got=$("$probe" "$@" 2>&1 </dev/null)
-    status=$?
-    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $*"
-        echo "  want ($want_status): $want"
-        echo "  got  ($status): $got"
-        failures=$((failures + 1))
-    fi
-}
-
-# expect_sh STATUS EXPECTED_OUTPUT SHELL_COMMAND (the probe is $probe in it)
-expect_sh() {
-    want_status="$1"; want="$2"
-    got=$(probe="$probe" sh -c "$3" 2>&1 </dev/null)
-    status=$?
-    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $3"
-        echo "  want ($want_status): $want"
-        echo "  got  ($status): $got"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/expect.sh"
 
 printf '{}' >"$dir/none.json"
 printf '{"indentLeftChars":2}' >"$dir/chars.json"
@@ -66,8 +37,4 @@ expect 1 'error: cells, counts and spans are whole numbers (--cell R,C)' table p
 expect 0 '{"top":{"style":"single","width":0.5,"color":[21,96,130],"space":0.0},"left":null,"bottom":null,"right":null,"between":null,"inside_v":null}' table part-borders --sheet builtin --table-style ListTable3AccentBlue --look all --rows 3 --cols 3 --cell 2,1
 expect 1 'error: no table style Nope' table part-borders --sheet builtin --table-style Nope --look all --rows 3 --cols 3 --cell 0,0
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "resolve probe: all passed"
+finish resolve

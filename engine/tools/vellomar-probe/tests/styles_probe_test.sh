@@ -2,36 +2,7 @@
 # Runs vellomar-probe's styles and numbering families on small files and compares what it
 # prints and its exit status.
 # Usage: styles_probe_test.sh PATH_TO_PROBE
-probe="$1"
-failures=0
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-
-# expect STATUS EXPECTED_OUTPUT ARGS...
-expect() {
-    want_status="$1"; want="$2"; shift 2
-    got=$("$probe" "$@" 2>&1 </dev/null)
-    status=$?
-    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $*"
-        echo "  want ($want_status): $want"
-        echo "  got  ($status): $got"
-        failures=$((failures + 1))
-    fi
-}
-
-# expect_sh STATUS EXPECTED_OUTPUT SHELL_COMMAND (the probe is $probe in it)
-expect_sh() {
-    want_status="$1"; want="$2"
-    got=$(probe="$probe" sh -c "$3" 2>&1 </dev/null)
-    status=$?
-    if [ "$status" != "$want_status" ] || [ "$got" != "$want" ]; then
-        echo "FAIL: $3"
-        echo "  want ($want_status): $want"
-        echo "  got  ($status): $got"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/expect.sh"
 
 printf '{"styles":[{"id":"A","name":"Heading 1"},{"id":"B","basedOn":"A","next":"B"},{"id":"C","basedOn":"B","next":"B"},{"id":"Heading1"}]}' >"$dir/sheet.json"
 printf '{"abstracts":[{"id":0,"levels":[{},{"format":"none","start":4}]}],"nums":[{"id":1,"abstractId":0}]}' >"$dir/num.json"
@@ -71,8 +42,4 @@ expect_sh 0 '"priority":10,"quick":true' "\"\$probe\" styles merge-gallery $dir/
 expect_sh 0 '17' "\"\$probe\" styles merge-gallery $dir/imported.json | grep -o '\"builtin\":' | wc -l"
 expect 1 "error: cannot open $dir/nothing.json" styles merge-gallery "$dir/nothing.json"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "styles probe: all passed"
+finish styles

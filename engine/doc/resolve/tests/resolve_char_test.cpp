@@ -87,6 +87,39 @@ namespace {
         EXPECT_EQ(resolve_char(g, std::nullopt, run), resolve_char(g, std::nullopt, CharProps {}));
     }
 
+    TEST(ResolveChar, HeadingsOfTheGallery)
+    {
+        struct Case {
+            char const* style;
+            char const* font;
+            float size;
+            uint32_t color;
+            bool italic;
+        };
+        Case const cases[] = {
+            { "Heading1", "Aptos Display", 20, 0x0F4761, false },
+            { "Heading2", "Aptos Display", 16, 0x0F4761, false },
+            { "Heading3", "Aptos", 14, 0x0F4761, false },
+            { "Heading4", "Aptos", 12, 0x0F4761, true },
+            { "Heading5", "Aptos", 12, 0x0F4761, false },
+            { "Heading6", "Aptos", 12, 0x595959, true },
+            { "Heading7", "Aptos", 12, 0x595959, false },
+            { "Heading8", "Aptos", 12, 0x272727, true },
+            { "Heading9", "Aptos", 12, 0x272727, false },
+            { "Caption", "Aptos", 9, 0x0E2841, true },
+            { "Subtitle", "Aptos", 14, 0x595959, false },
+        };
+        for (Case const& c : cases) {
+            ResolvedChar const r = resolve_char(StyleSheet::builtin_ref(), c.style, CharProps {});
+            EXPECT_EQ(r.font, c.font) << c.style;
+            EXPECT_EQ(r.size, c.size) << c.style;
+            EXPECT_EQ(r.color, TextColor::of(Rgb { uint8_t(c.color >> 16), uint8_t(c.color >> 8), uint8_t(c.color) }))
+                << c.style;
+            EXPECT_EQ(r.italic, c.italic) << c.style;
+            EXPECT_EQ(r.lang, "en-US");
+        }
+    }
+
     TEST(ResolveChar, FlagsAreValuesNotToggles)
     {
         StyleSheet sheet = StyleSheet::empty();

@@ -219,6 +219,37 @@ namespace {
         EXPECT_FALSE(t.fill);
     }
 
+    TEST(TableStyle, LaterRegionsWin)
+    {
+        auto colored = [](uint8_t shade) {
+            PartFormat f;
+            f.chr.color = TextColor::of(Rgb { shade, shade, shade });
+            f.fill = Rgb { shade, 0, 0 };
+            return f;
+        };
+        Style s = table("T", std::nullopt);
+        s.set_table_part(Band1Horz, colored(1));
+        s.set_table_part(Band1Vert, colored(2));
+        s.set_table_part(FirstCol, colored(3));
+        s.set_table_part(FirstRow, colored(4));
+        s.set_table_part(NwCell, colored(5));
+        s.table->bandSize = 1;
+        s.table->colBandSize = 1;
+        StyleSheet sheet = StyleSheet::empty();
+        sheet.styles = { s };
+        TableStyleProps const style = table_style(sheet, "T").value();
+        struct Case {
+            size_t row, col;
+            uint8_t want;
+        };
+        // Corner over row, row over column, column over bands, row bands over column bands.
+        for (Case c : { Case { 0, 0, 5 }, Case { 0, 1, 4 }, Case { 1, 0, 3 }, Case { 1, 1, 1 } }) {
+            CellFormat const f = cell_format(style, PartSet::of_cell(all, 1, 1, c.row, 3, c.col, 1, 3));
+            EXPECT_EQ(f.chr.color, TextColor::of(Rgb { c.want, c.want, c.want })) << c.row << "," << c.col;
+            EXPECT_EQ(f.fill, (Rgb { c.want, 0, 0 }));
+        }
+    }
+
     TEST(TableStyle, Patches)
     {
         StyleSheet sheet = StyleSheet::builtin();

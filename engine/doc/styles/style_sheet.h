@@ -14,6 +14,7 @@
 #include "engine/doc/styles/numbering.h"
 #include "engine/doc/styles/table_style.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ struct Style {
     bool default_ = false; // the default style of its kind
     std::optional<TableStyleParts> table; // table styles only
 
+    // The format of one region of a table style. The whole table's character formatting
+    // and alignment are the style's own `chr` and paragraph alignment.
+    PartFormat table_part(TablePart p) const;
+    // Makes `format` the region's whole format; a style whose regions all end up empty
+    // keeps no `table` member.
+    void set_table_part(TablePart p, PartFormat format);
+
     bool operator==(Style const&) const = default;
 };
 
@@ -71,6 +79,8 @@ struct StyleSheet {
     Style const* find(std::string_view text) const;
     // The style and its basedOn ancestors, the farthest ancestor first.
     std::vector<Style const*> chain(std::string_view id) const;
+    // The same chain written into `out` without allocating; answers its length.
+    size_t chain_into(std::string_view id, std::array<Style const*, kMaxStyleChain>& out) const;
 
     // ---- Changes. ----
     // A fresh id from a display name: its letters and digits ("Style" when none), with the
@@ -81,10 +91,19 @@ struct StyleSheet {
     // Takes the style out; styles based on it inherit from its parent instead, and next
     // and linked references to it are cleared.
     std::optional<Style> remove(std::string_view id);
+    // Merges the gallery's quick-format paragraph and character styles, for a sheet read
+    // from a file that brought none: a style the sheet already has under the gallery
+    // style's id or name (ASCII case folded) blocks it, and a built-in one of the same kind
+    // only becomes quick, taking the gallery's priority when it has none. Missing styles
+    // are appended with their linked style when the gallery has that. Nothing is removed
+    // or reordered, and a second run adds nothing.
+    void add_default_gallery();
 
     // ---- Formatting of the paragraph-style chain. ----
     // Lays the paragraph and character formatting of the paragraph styles of the chain of
-    // `id` ("Normal" when no style has that id), root first, over the bases.
+    // `id` ("Normal" when no style has that id), root first, over the bases. Tab stops of
+    // a style merge with the inherited ones (merge_tab_stops); the result has no style
+    // reference.
     std::pair<ParaProps, CharProps> para_style_props_over(std::string_view id, ParaProps para, CharProps chr) const;
 
     bool operator==(StyleSheet const&) const = default;
@@ -93,6 +112,11 @@ private:
     struct EmptyTag { };
     explicit StyleSheet(EmptyTag) { }
 };
+
+// Tab stops of a layer over inherited ones: every lower stop at least half a point away
+// from all upper stops, in order, then the upper stops. A "clear" stop thereby removes the
+// inherited stop it sits on; resolution drops it afterwards.
+std::vector<TabStop> merge_tab_stops(std::vector<TabStop> const& lower, std::vector<TabStop> const& upper);
 
 // One built-in character style of the gallery: based on "DefaultParagraphFont", quick.
 Style builtin_char_style(std::string_view id, std::string_view name, uint32_t priority, CharProps chr);

@@ -37,6 +37,8 @@ namespace {
         { "eq", eq_main },
         { "styles", styles_main },
         { "numbering", numbering_main },
+        { "resolve", resolve_main },
+        { "table", table_main },
         { "section", section_main },
         { "watermark", watermark_main },
         { "text", without_input<text_main> },

@@ -11,6 +11,8 @@
 //   vellomar-probe math|eq ...                                           (math.cpp)
 //   vellomar-probe styles|numbering ...                                  (styles.cpp)
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
+//   vellomar-probe resolve para|char ...                                 (resolve.cpp)
+//   vellomar-probe table parts|part-borders ...                          (resolve.cpp)
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 //   vellomar-probe text|sym|codepage ...                                 (text.cpp)
 //   vellomar-probe kept fp ... | kept run DOC.json SCRIPT.json           (kept.cpp)
@@ -41,5 +43,7 @@ int text_main(std::vector<std::string> const& args);
 int sym_main(std::vector<std::string> const& args);
 int codepage_main(std::vector<std::string> const& args);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
+int resolve_main(std::vector<std::string> const& args, InputReader const& read_input);
+int table_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -6,6 +6,8 @@
 //   vellomar-probe styles chain ID --sheet FILE         the basedOn chain, root first
 //   vellomar-probe styles find NAME --sheet FILE        the style found by id or name
 //   vellomar-probe styles remove ID --sheet FILE        the removed style, then the sheet
+//   vellomar-probe styles builtin [--ids | --name ID]   the built-in sheet, its ids or one style
+//   vellomar-probe styles merge-gallery SHEET.json      the sheet with the gallery merged in
 //   vellomar-probe numbering level NUMID LEVEL --numbering FILE
 //   vellomar-probe numbering shows-label NUMID LEVEL --numbering FILE
 //   vellomar-probe numbering restart NUMID --numbering FILE        the new id, then the numbering
@@ -33,6 +35,8 @@ namespace {
     int usage()
     {
         std::fputs("usage: vellomar-probe styles new-id|chain|find|remove ARG --sheet FILE\n"
+                   "       vellomar-probe styles builtin [--ids | --name ID]\n"
+                   "       vellomar-probe styles merge-gallery SHEET.json\n"
                    "       vellomar-probe numbering level|shows-label NUMID LEVEL --numbering FILE\n"
                    "       vellomar-probe numbering restart NUMID --numbering FILE\n"
                    "       vellomar-probe numbering add-levels LEVELS.json --numbering FILE\n"
@@ -185,11 +189,49 @@ namespace {
         return std::nullopt;
     }
 
+    // The commands on the built-in gallery, or nothing when `args` names none of them.
+    std::optional<int> styles_without_sheet(std::vector<std::string> const& args, InputReader const& read_input)
+    {
+        std::string const op = args.empty() ? "" : args[0];
+        if (op == "builtin") {
+            doc::StyleSheet const& gallery = doc::StyleSheet::builtin_ref();
+            if (args.size() == 1) {
+                print(json::to_compact(gallery));
+                return 0;
+            }
+            if (args.size() == 2 && args[1] == "--ids") {
+                for (doc::Style const& s : gallery.styles)
+                    print(s.id);
+                return 0;
+            }
+            if (args.size() == 3 && args[1] == "--name") {
+                doc::Style const* s = gallery.get(args[2]);
+                if (!s)
+                    return fail("no built-in style " + args[2]);
+                print(json::to_compact(*s));
+                return 0;
+            }
+            return usage();
+        }
+        if (op == "merge-gallery" && args.size() == 2) {
+            std::string problem;
+            auto sheet = load<doc::StyleSheet>(read_input, args[1], problem);
+            if (!sheet)
+                return fail(problem);
+            sheet->add_default_gallery();
+            print(json::to_compact(*sheet));
+            return 0;
+        }
+        return std::nullopt;
+    }
+
 }
 
 int styles_main(std::vector<std::string> const& arguments, InputReader const& read_input)
 {
     std::vector<std::string> args = arguments;
+    if (auto status = styles_without_sheet(args, read_input))
+        return *status;
     auto file = take_option(args, "--sheet");
     if (!file || args.size() != 2)
         return usage();

@@ -48,6 +48,37 @@ expect 0 "a${nl}x${nl}b${nl}c${nl}${nl}--- first changed line: 1${nl}--- warning
 printf '[a.txt]\nDEL 3:\n' >"$work/bad.txt"
 expect 1 'error: HashlineFormatException: line 1: `DEL N.=M` has no colon and no body. Remove the colon and body rows.' '' harness hashline parse "$work/bad.txt"
 
+# The file environment: values, FileError texts and the refused own data.
+mkdir -p "$work/env/sub"
+printf 'a\nb\nc\n' >"$work/env/f.txt"
+expect 0 "file f.txt${nl}directory sub" '' harness env --cwd "$work/env" list .
+expect 0 'file f.txt' '' harness env --cwd "$work/env" info f.txt
+expect 1 "FileError(isDirectory, $work/env/sub): Is a directory" '' harness env --cwd "$work/env" read-text sub
+expect 1 "FileError(notFound, $work/env/none): No such file or directory" '' harness env --cwd "$work/env" info none
+expect 0 'ok' 'new text' harness env --cwd "$work/env" write deep/n.txt -
+expect 0 'new text' '' harness env --cwd "$work/env" read-text deep/n.txt
+expect 0 'false' '' harness env --cwd "$work/env" exists nothing
+expect 0 "$work/env/../x" '' harness env --cwd "$work/env" abs ../x
+got=$(HOME="$work/home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$probe" harness env protected)
+case "$got" in *"$work/home/.local/share/tessarin/preferences.json"*"$work/home/.config/tessarin/keys/") ;;
+    *) echo "FAIL: env protected: $got"; failures=$((failures + 1)) ;; esac
+mkdir -p "$work/home/.local/share/tessarin"
+printf '{}' >"$work/home/.local/share/tessarin/preferences.json"
+got=$(HOME="$work/home" XDG_DATA_HOME= "$probe" harness env --cwd "$work/env" read-text "$work/home/.local/share/tessarin/../tessarin/preferences.json")
+case "$got" in *"): Access to the application's own data is not allowed") ;;
+    *) echo "FAIL: own data refused: $got"; failures=$((failures + 1)) ;; esac
+
+# Selectors and windows.
+expect 0 "path: f.txt${nl}selector: 20-30,1-5,6-8,25-${nl}parsed: lines 1-8,20-" '' harness selector 'f.txt:20-30,1-5,6-8,25-'
+expect 0 "path: f.txt:5+${nl}selector: (none)${nl}parsed: none" '' harness selector 'f.txt:5+'
+expect 1 "path: f.txt${nl}selector: 5-3${nl}Invalid range 5-3: end must be >= start." '' harness selector 'f.txt:5-3'
+expect 0 "2:b${nl}${nl}[2 more lines in file. Use offset=3 to continue.]" '' harness window --offset 2 --limit 1 --numbered "$work/env/f.txt"
+expect 0 "a${nl}${nl}[Showing lines 1-1 of 4. Use offset=2 to continue.]" '' harness window --lines 1 "$work/env/f.txt"
+expect 0 "a${nl}${nl}…${nl}${nl}c${nl}[Range 9 is beyond end of file (4 lines total); skipped]" '' harness window --sel 1-1,3-3,9- "$work/env/f.txt"
+
+# The ls tool through the registry.
+expect 0 "deep/${nl}f.txt${nl}${nl}[2 entries limit reached. Use limit=4 for more]" '' harness --cwd "$work/env" ls '{"limit":2}'
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -11,6 +11,7 @@
 #include "app/packages/agent_harness/agent/tool_validation.h"
 #include "app/packages/agent_harness/env/local_file_system.h"
 #include "app/packages/agent_harness/file_tools/ls_tool.h"
+#include "app/packages/agent_harness/file_tools/read_tool.h"
 #include "app/packages/agent_harness/json_text.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,10 @@ namespace {
     harness::ToolRegistry probeRegistry(QString const& cwd)
     {
         auto const env = harness::LocalExecutionEnv::create(cwd);
-        auto registry = harness::ToolRegistry::create({ harness::listDirTool(env) });
+        // The read tool and the edit tool of one environment share one snapshot store.
+        auto const snapshots = std::make_shared<harness::HashlineSnapshotStore>();
+        auto registry
+            = harness::ToolRegistry::create({ harness::readFileTool(env, snapshots), harness::listDirTool(env) });
         return registry ? std::move(*registry) : harness::ToolRegistry {};
     }
 
@@ -184,6 +188,10 @@ int runHarness(QStringList const& argsIn)
         return runSelector(args.mid(1));
     if (args.value(0) == u"window")
         return runWindow(args.mid(1));
+    if (args.value(0) == u"skill")
+        return runSkill(args.mid(1));
+    if (args.value(0) == u"sqlite-selector")
+        return runSqliteSelector(args.mid(1));
 
     QString cwd = QDir::currentPath();
     bool session = false;

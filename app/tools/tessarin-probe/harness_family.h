@@ -21,4 +21,8 @@ int runEnv(QStringList args);
 int runSelector(QStringList const& args);
 int runWindow(QStringList args);
 
+// tessarin-probe harness skill …, sqlite-selector …
+int runSkill(QStringList const& args);
+int runSqliteSelector(QStringList const& args);
+
 } // namespace tessarin::probe

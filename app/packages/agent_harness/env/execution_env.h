@@ -22,7 +22,7 @@ public:
     // The whole file, decoded as UTF-8 (a malformed sequence fails the read); reading a
     // folder fails with isDirectory.
     virtual QCoro::Task<Result<QString>> readTextFile(QString path) = 0;
-    virtual QCoro::Task<Result<QByteArray>> readBinaryFile(QString path) = 0;
+    virtual QCoro::Task<Result<FileBytes>> readBinaryFile(QString path) = 0;
     // Creates missing parent folders, then replaces the file's content with the text.
     virtual QCoro::Task<Result<void>> writeFile(QString path, QString content) = 0;
     // The folder and every missing ancestor; an existing folder is success.

@@ -1,5 +1,7 @@
 #include "app/packages/agent_harness/env/file_error.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +55,19 @@ FileError fileErrorFromErrno(int error, QString path)
         break;
     }
     return FileError { code, QString::fromLocal8Bit(std::strerror(error)), std::move(path) };
+}
+
+Result<QString> decodeFileText(QByteArray const& bytes, QString const& resolvedPath)
+{
+    // The byte-order mark stays part of the text: hashline reads take it off themselves and
+    // put it back when they write.
+    QStringDecoder decoder(
+        QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::unexpected(FileError {
+            FileErrorCode::unknown, QStringLiteral("Failed to decode data using encoding 'utf-8'"), resolvedPath });
+    return text;
 }
 
 } // namespace tessarin::agent_harness

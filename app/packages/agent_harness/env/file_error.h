@@ -6,6 +6,7 @@
 
 #include "app/packages/agent_harness/agent/harness_errors.h"
 
+#include <QByteArray>
 #include <QString>
 #include <expected>
 
@@ -29,6 +30,13 @@ struct FileError {
 // An environment operation's answer: the value, or the error.
 template <class T, class E = FileError> using Result = std::expected<T, E>;
 
+// A whole file's bytes. (A plain QByteArray inside a Result cannot be awaited as a QCoro
+// task's value with g++ 12: comparing the task's handle drags in QByteArray's comparison
+// templates through std::expected's own operator== and never resolves.)
+struct FileBytes {
+    QByteArray bytes;
+};
+
 enum class FileKind { file, directory, symlink };
 
 struct FileInfo {
@@ -41,5 +49,9 @@ struct FileInfo {
 // notDirectory, a missing path is notFound, everything else unknown. The message is the
 // system's text for the number.
 FileError fileErrorFromErrno(int error, QString path);
+
+// A file's bytes as UTF-8 text, the byte-order mark kept; a malformed sequence fails as the
+// environment's text reads fail.
+Result<QString> decodeFileText(QByteArray const& bytes, QString const& resolvedPath);
 
 } // namespace tessarin::agent_harness

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <atomic>
@@ -210,15 +209,7 @@ Result<QByteArray> LocalFileSystem::readBytesNow(QString const& path) const
 Result<QString> LocalFileSystem::readTextNow(QString const& path) const
 {
     QByteArray const bytes = TRY(readBytesNow(path));
-    // The byte-order mark stays part of the text: hashline reads take it off themselves and
-    // put it back when they write.
-    QStringDecoder decoder(
-        QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::unexpected(errorOf(
-            FileErrorCode::unknown, QStringLiteral("Failed to decode data using encoding 'utf-8'"), resolve(path)));
-    return text;
+    return decodeFileText(bytes, resolve(path));
 }
 
 Result<void> LocalFileSystem::writeNow(QString const& path, QString const& content) const
@@ -404,7 +395,13 @@ Result<void> LocalFileSystem::readLinesNow(
 }
 
 QCoro::Task<Result<QString>> LocalFileSystem::readTextFile(QString path) { co_return readTextNow(path); }
-QCoro::Task<Result<QByteArray>> LocalFileSystem::readBinaryFile(QString path) { co_return readBytesNow(path); }
+QCoro::Task<Result<FileBytes>> LocalFileSystem::readBinaryFile(QString path)
+{
+    auto bytes = readBytesNow(path);
+    if (!bytes)
+        co_return std::unexpected(bytes.error());
+    co_return FileBytes { std::move(*bytes) };
+}
 QCoro::Task<Result<void>> LocalFileSystem::writeFile(QString path, QString content)
 {
     co_return writeNow(path, content);

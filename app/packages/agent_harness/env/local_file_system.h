@@ -24,7 +24,7 @@ public:
     ProtectedPaths const& protectedPaths() const { return m_protected; }
 
     QCoro::Task<Result<QString>> readTextFile(QString path) override;
-    QCoro::Task<Result<QByteArray>> readBinaryFile(QString path) override;
+    QCoro::Task<Result<FileBytes>> readBinaryFile(QString path) override;
     QCoro::Task<Result<void>> writeFile(QString path, QString content) override;
     QCoro::Task<Result<void>> createDir(QString path) override;
     QCoro::Task<Result<std::vector<FileInfo>>> listDir(QString path) override;
@@ -83,7 +83,7 @@ public:
     std::shared_ptr<Shell> const& shell() const override { return m_shell; }
 
     QCoro::Task<Result<QString>> readTextFile(QString path) override { return m_files->readTextFile(path); }
-    QCoro::Task<Result<QByteArray>> readBinaryFile(QString path) override { return m_files->readBinaryFile(path); }
+    QCoro::Task<Result<FileBytes>> readBinaryFile(QString path) override { return m_files->readBinaryFile(path); }
     QCoro::Task<Result<void>> writeFile(QString path, QString content) override
     {
         return m_files->writeFile(path, content);

@@ -36,6 +36,7 @@ expect 1 'error: line 1: unknown role "system"' '{"role":"system"}' harness pair
 printf 'def greet(name):\r\n    print(name)\r\n' >"$work/greet.py"
 tag=$("$probe" harness hashline tag "$work/greet.py")
 expect 0 "[greet.py#$tag]${nl}1:def greet(name):${nl}2:    print(name)${nl}3:" '' harness hashline view "$work/greet.py" --path greet.py
+expect 0 "[greet.py#$tag]${nl}2:    print(name)${nl}${nl}[1 more lines in file. Use offset=3 to continue.]" '' harness hashline view "$work/greet.py" --path greet.py --sel 2-2
 printf '[greet.py#%s]\nSWAP 2.=2:\n+    print("hi", name)\n' "$tag" >"$work/patch.txt"
 expect 0 '[{"path":"greet.py","tag":"'"$tag"'","edits":[{"hunkLine":1,"op":"insert","cursor":"before(2)","text":"    print(\"hi\", name)","repl":true},{"hunkLine":1,"op":"delete","line":2}],"warnings":[]}]' \
     '' harness hashline parse "$work/patch.txt"
@@ -78,6 +79,26 @@ expect 0 "a${nl}${nl}…${nl}${nl}c${nl}[Range 9 is beyond end of file (4 lines 
 
 # The ls tool through the registry.
 expect 0 "deep/${nl}f.txt${nl}${nl}[2 entries limit reached. Use limit=4 for more]" '' harness --cwd "$work/env" ls '{"limit":2}'
+
+# The read tool through the registry, and the skill and database-selector views.
+printf 'a\nb\nc\n' >"$work/env/r.txt"
+got=$("$probe" harness --cwd "$work/env" read '{"path":"r.txt:2-3","hashline":true}' | tail -n +2)
+if [ "$got" != "2:b${nl}3:c${nl}${nl}[1 more lines in file. Use offset=4 to continue.]" ]; then
+    echo "FAIL: hashline window: $got"; failures=$((failures + 1))
+fi
+got=$("$probe" harness --cwd "$work/env" read '{"path":"r.txt","hashline":true}' | head -1)
+case "$got" in "[r.txt#"????"]") ;; *) echo "FAIL: hashline header: $got"; failures=$((failures + 1)) ;; esac
+expect 1 'Line selector 0 is invalid; lines are 1-indexed. Use :1.' '' harness --cwd "$work/env" read '{"path":"r.txt:0"}'
+printf 'x' >"$work/env/data.db"
+expect 0 '[SQLite database reads are not supported in this environment (no SQLite engine available); data.db was not opened.]' \
+    '' harness --cwd "$work/env" read '{"path":"data.db:users?limit=5"}'
+got=$("$probe" harness skill create-goal | head -2)
+expect_skill="---${nl}name: create-goal"
+if [ "$got" != "$expect_skill" ]; then echo "FAIL: skill: $got"; failures=$((failures + 1)); fi
+expect 1 'error: no built-in skill at builtin://skills/nope/SKILL.md' '' harness skill nope
+expect 0 "candidate: a.sqlite:b.db | t | limit=3${nl}candidate: a.sqlite | b.db:t | limit=3${nl}selector: query t limit 3 offset 0" \
+    '' harness sqlite-selector 'a.sqlite:b.db:t?limit=3'
+expect 1 "candidate: x.db | t:5 | limit=1${nl}SQLite row lookups cannot be combined with query parameters" '' harness sqlite-selector 'x.db:t:5?limit=1'
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

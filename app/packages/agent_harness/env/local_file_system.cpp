@@ -178,14 +178,26 @@ std::optional<FileError> LocalFileSystem::refused(QString const& resolved) const
     return errorOf(FileErrorCode::permissionDenied, ProtectedPaths::refusalMessage(), resolved);
 }
 
-Result<QByteArray> LocalFileSystem::readBytesNow(QString const& path) const
+Result<QString> LocalFileSystem::allowedPath(QString const& path) const
 {
     QString const resolved = resolve(path);
     if (auto error = refused(resolved))
         return std::unexpected(*error);
+    return resolved;
+}
+
+Result<QString> LocalFileSystem::readablePath(QString const& path) const
+{
+    QString const resolved = TRY(allowedPath(path));
     FileKind const kind = TRY(kindOf(resolved));
     if (kind == FileKind::directory)
         return std::unexpected(errorOf(FileErrorCode::isDirectory, QStringLiteral("Is a directory"), resolved));
+    return resolved;
+}
+
+Result<QByteArray> LocalFileSystem::readBytesNow(QString const& path) const
+{
+    QString const resolved = TRY(readablePath(path));
     files::FileRead read = files::readRegularFile(resolved, maxWholeFileBytes);
     switch (read.status) {
     case files::FileReadStatus::ok:
@@ -214,9 +226,7 @@ Result<QString> LocalFileSystem::readTextNow(QString const& path) const
 
 Result<void> LocalFileSystem::writeNow(QString const& path, QString const& content) const
 {
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
+    QString const resolved = TRY(allowedPath(path));
     QString const target = writeTarget(resolved);
     if (auto error = refused(target))
         return std::unexpected(*error);
@@ -253,9 +263,7 @@ Result<void> LocalFileSystem::writeNow(QString const& path, QString const& conte
 
 Result<void> LocalFileSystem::createDirNow(QString const& path) const
 {
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
+    QString const resolved = TRY(allowedPath(path));
     if (int const error = makeFolders(resolved))
         return std::unexpected(fileErrorFromErrno(error, resolved));
     return {};
@@ -263,9 +271,7 @@ Result<void> LocalFileSystem::createDirNow(QString const& path) const
 
 Result<std::vector<FileInfo>> LocalFileSystem::listDirNow(QString const& path) const
 {
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
+    QString const resolved = TRY(allowedPath(path));
     DIR* folder = ::opendir(native(resolved).constData());
     if (!folder)
         return std::unexpected(fileErrorFromErrno(errno, resolved));
@@ -296,18 +302,14 @@ Result<std::vector<FileInfo>> LocalFileSystem::listDirNow(QString const& path) c
 
 Result<FileInfo> LocalFileSystem::fileInfoNow(QString const& path) const
 {
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
+    QString const resolved = TRY(allowedPath(path));
     FileKind const kind = TRY(kindOf(resolved));
     return FileInfo { lastSegment(resolved), kind };
 }
 
 Result<bool> LocalFileSystem::existsNow(QString const& path) const
 {
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
+    QString const resolved = TRY(allowedPath(path));
     struct stat info { };
     if (::lstat(native(resolved).constData(), &info) == 0)
         return true;
@@ -319,9 +321,7 @@ Result<bool> LocalFileSystem::existsNow(QString const& path) const
 
 Result<qint64> LocalFileSystem::fileSizeNow(QString const& path) const
 {
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
+    QString const resolved = TRY(allowedPath(path));
     struct stat info { };
     if (::stat(native(resolved).constData(), &info) != 0)
         return std::unexpected(fileErrorFromErrno(errno, resolved));
@@ -336,12 +336,7 @@ Result<void> LocalFileSystem::readLinesNow(
     // A line longer than this is handed on cut to it; nothing reads such a line whole.
     constexpr qsizetype maxLineBytes = 16 * 1024 * 1024;
     constexpr qsizetype chunkBytes = 1024 * 1024;
-    QString const resolved = resolve(path);
-    if (auto error = refused(resolved))
-        return std::unexpected(*error);
-    FileKind const kind = TRY(kindOf(resolved));
-    if (kind == FileKind::directory)
-        return std::unexpected(errorOf(FileErrorCode::isDirectory, QStringLiteral("Is a directory"), resolved));
+    QString const resolved = TRY(readablePath(path));
     Descriptor fd(::open(native(resolved).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return std::unexpected(fileErrorFromErrno(errno, resolved));

@@ -64,6 +64,10 @@ public:
 private:
     // The refusal for a protected path, or none.
     std::optional<FileError> refused(QString const& resolved) const;
+    // The resolved path, unless it is refused.
+    Result<QString> allowedPath(QString const& path) const;
+    // The resolved path of something a whole-file read can read: allowed, there, no folder.
+    Result<QString> readablePath(QString const& path) const;
 
     QString m_cwd;
     ProtectedPaths m_protected;

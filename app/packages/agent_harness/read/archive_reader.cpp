@@ -1,5 +1,7 @@
 #include "app/packages/agent_harness/read/archive_reader.h"
 
+#include "app/packages/agent_harness/read/path_candidates.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -42,23 +44,10 @@ std::vector<ArchivePathCandidate> parseArchivePathCandidates(QString const& argu
 {
     static QRegularExpression const pattern(
         QStringLiteral("\\.(?:tar\\.gz|tgz|zip|tar)(?=(?::|$))"), QRegularExpression::CaseInsensitiveOption);
-    QString slashed = argument;
-    slashed.replace(u'\\', u'/');
     std::vector<ArchivePathCandidate> candidates;
-    auto matches = pattern.globalMatch(slashed);
-    while (matches.hasNext()) {
-        auto const match = matches.next();
-        qsizetype const end = match.capturedEnd();
-        QString member = slashed.mid(end);
-        qsizetype i = 0;
-        while (i < member.size() && member[i] == u':')
-            ++i;
-        ArchivePathCandidate candidate { argument.left(end), member.mid(i) };
-        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
-            candidates.push_back(std::move(candidate));
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-        [](auto const& a, auto const& b) { return a.archivePath.size() > b.archivePath.size(); });
+    for (ExtensionSplit const& split : splitAtExtensions(pattern, argument))
+        candidates.push_back(ArchivePathCandidate { split.path, withoutLeadingColons(split.rest) });
+    keepDistinctLongestFirst(candidates, [](ArchivePathCandidate const& c) { return c.archivePath; });
     return candidates;
 }
 

@@ -1,5 +1,6 @@
 #include "app/packages/agent_harness/read/sqlite_target.h"
 
+#include "app/packages/agent_harness/read/path_candidates.h"
 #include "app/platform/errors/try.h"
 
 #include <QRegularExpression>
@@ -14,14 +15,6 @@ namespace tessarin::agent_harness {
 namespace {
 
     using Parameters = std::vector<std::pair<QString, QString>>;
-
-    QString withoutLeadingColons(QString text)
-    {
-        qsizetype i = 0;
-        while (i < text.size() && text[i] == u':')
-            ++i;
-        return text.mid(i);
-    }
 
     QString decodeQueryPart(QString text)
     {
@@ -194,23 +187,14 @@ std::vector<SqlitePathCandidate> parseSqlitePathCandidates(QString const& input)
 {
     static QRegularExpression const pattern(
         QStringLiteral("\\.(?:sqlite3?|db3?)(?=(?::|\\?|$))"), QRegularExpression::CaseInsensitiveOption);
-    QString slashed = input;
-    slashed.replace(u'\\', u'/');
     std::vector<SqlitePathCandidate> candidates;
-    auto matches = pattern.globalMatch(slashed);
-    while (matches.hasNext()) {
-        auto const match = matches.next();
-        qsizetype const end = match.capturedEnd();
-        QString const remainder = slashed.mid(end);
-        qsizetype const question = remainder.indexOf(u'?');
-        SqlitePathCandidate candidate { input.left(end),
-            withoutLeadingColons(question < 0 ? remainder : remainder.left(question)),
-            question < 0 ? QString() : remainder.mid(question + 1) };
-        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
-            candidates.push_back(std::move(candidate));
+    for (ExtensionSplit const& split : splitAtExtensions(pattern, input)) {
+        qsizetype const question = split.rest.indexOf(u'?');
+        candidates.push_back(SqlitePathCandidate { split.path,
+            withoutLeadingColons(question < 0 ? split.rest : split.rest.left(question)),
+            question < 0 ? QString() : split.rest.mid(question + 1) });
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-        [](auto const& a, auto const& b) { return a.path.size() > b.path.size(); });
+    keepDistinctLongestFirst(candidates, [](SqlitePathCandidate const& c) { return c.path; });
     return candidates;
 }
 

@@ -3,7 +3,6 @@
 #include "app/packages/agent_harness/read/path_candidates.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
 

@@ -110,7 +110,9 @@ namespace {
         }
         std::map<qint64, QString> kept;
         qint64 index = 0;
-        auto const streamed = co_await call.env->readLines(call.filePath, [&](QByteArrayView line) {
+        // Named before the wait: g++ 12 mishandles temporaries with destructors inside a
+        // co_await expression.
+        std::function<bool(QByteArrayView)> keepWanted = [&](QByteArrayView line) {
             for (auto const& [first, last] : wanted) {
                 if (index >= first && index < last) {
                     kept.emplace(index, QString::fromUtf8(line));
@@ -119,7 +121,8 @@ namespace {
             }
             ++index;
             return true;
-        });
+        };
+        auto const streamed = co_await call.env->readLines(call.filePath, keepWanted);
         if (!streamed)
             co_return std::unexpected(streamed.error().toToolFailure());
         QString const empty;

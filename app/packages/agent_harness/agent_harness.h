@@ -8,7 +8,10 @@
 //
 // Also offered: the assistant's tool type, its registry with argument validation, the
 // check and repair of tool-call pairing, the hashline view, snapshot store and patch
-// language, the event and conversation types, the
+// language, the execution environment over the local file system (with the application's
+// own data refused), the read selectors, line windows and truncation, archive members,
+// inline images and database paths of the read tool, skill manifests and the built-in
+// skills, the `read` and `ls` tools, the event and conversation types, the
 // server-sent-event decoder and the JSON repair helpers, rate-limit texts, connection
 // tracing (switched on by the environment), the runtime a request runs on (client, sleeper,
 // windows, trace) with the process-wide timeouts override of its default, and the
@@ -23,7 +26,13 @@
 #include "app/packages/agent_harness/cancel_token.h"
 #include "app/packages/agent_harness/conn_trace.h"
 #include "app/packages/agent_harness/conversation.h"
+#include "app/packages/agent_harness/env/execution_env.h"
+#include "app/packages/agent_harness/env/file_error.h"
+#include "app/packages/agent_harness/env/local_file_system.h"
+#include "app/packages/agent_harness/env/protected_paths.h"
 #include "app/packages/agent_harness/events.h"
+#include "app/packages/agent_harness/file_tools/ls_tool.h"
+#include "app/packages/agent_harness/file_tools/read_tool.h"
 #include "app/packages/agent_harness/hashline/apply.h"
 #include "app/packages/agent_harness/hashline/format.h"
 #include "app/packages/agent_harness/hashline/input.h"
@@ -37,4 +46,12 @@
 #include "app/packages/agent_harness/provider_headers.h"
 #include "app/packages/agent_harness/provider_runtime.h"
 #include "app/packages/agent_harness/rate_limit.h"
+#include "app/packages/agent_harness/read/archive_reader.h"
+#include "app/packages/agent_harness/read/inline_image.h"
+#include "app/packages/agent_harness/read/line_window.h"
+#include "app/packages/agent_harness/read/selectors.h"
+#include "app/packages/agent_harness/read/sqlite_target.h"
+#include "app/packages/agent_harness/skills/builtin_skills.h"
+#include "app/packages/agent_harness/skills/frontmatter.h"
+#include "app/packages/agent_harness/skills/skill_manifest.h"
 #include "app/packages/agent_harness/sse_decoder.h"

@@ -18,7 +18,10 @@ std::vector<Family> const& families()
         { "harness",
             "[--cwd DIR] TOOL 'JSON'\n--session [--cwd DIR]\nvalidate --name NAME SCHEMA_FILE 'ARGS'\npairing "
             "[FILE|-]\nhashline view FILE [--path P] [--sel SEL]\nhashline tag FILE\nhashline parse "
-            "PATCH_FILE\nhashline apply FILE PATCH_FILE",
+            "PATCH_FILE\nhashline apply FILE PATCH_FILE\nenv [--cwd DIR] "
+            "read-text|read-bytes|write|list|info|exists|abs PATH "
+            "[TEXT|-]\nenv protected\nselector 'PATH:SEL'\nwindow --lines N [--offset O] [--limit L] [--sel SEL] "
+            "[--numbered] FILE\nskill NAME|ADDRESS\nsqlite-selector 'PATH:SEL?QUERY'",
             &runHarness },
         { "agent",
             "--data-dir DIR skills [list]\n--data-dir DIR skills find ID\n--data-dir DIR skills render ID "

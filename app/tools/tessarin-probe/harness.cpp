@@ -1,6 +1,7 @@
 // tessarin-probe harness: the assistant's tool layer from the command line. Runs one tool
 // call through the registry (argument validation included), a session of calls in one
-// process, the argument check alone, and the check and repair of tool-call pairing.
+// process, the argument check alone, and the check and repair of tool-call pairing. The
+// registry offers the built-in file tools over the working folder (--cwd).
 
 #include "family.h"
 #include "harness_family.h"
@@ -8,6 +9,9 @@
 #include "app/packages/agent_harness/agent/tool_pairing.h"
 #include "app/packages/agent_harness/agent/tool_registry.h"
 #include "app/packages/agent_harness/agent/tool_validation.h"
+#include "app/packages/agent_harness/env/local_file_system.h"
+#include "app/packages/agent_harness/file_tools/ls_tool.h"
+#include "app/packages/agent_harness/file_tools/read_tool.h"
 #include "app/packages/agent_harness/json_text.h"
 
 #include <QCoreApplication>
@@ -40,8 +44,12 @@ namespace {
     // are built; a call of any other name fails like an unknown tool of a run.
     harness::ToolRegistry probeRegistry(QString const& cwd)
     {
-        Q_UNUSED(cwd);
-        return harness::ToolRegistry {};
+        auto const env = harness::LocalExecutionEnv::create(cwd);
+        // The read tool and the edit tool of one environment share one snapshot store.
+        auto const snapshots = std::make_shared<harness::HashlineSnapshotStore>();
+        auto registry
+            = harness::ToolRegistry::create({ harness::readFileTool(env, snapshots), harness::listDirTool(env) });
+        return registry ? std::move(*registry) : harness::ToolRegistry {};
     }
 
     // One call: the result text and true, or the failure's text form and false.
@@ -164,6 +172,8 @@ int runHarness(QStringList const& argsIn)
     static char name[] = "tessarin-probe";
     static char* argv[] = { name, nullptr };
     QCoreApplication app(argc, argv);
+    // The application's own data folders, which the file tools refuse, are named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("tessarin"));
 
     QStringList args = argsIn;
     if (args.value(0) == u"validate")
@@ -172,6 +182,16 @@ int runHarness(QStringList const& argsIn)
         return runPairing(args.mid(1));
     if (args.value(0) == u"hashline")
         return runHashline(args.mid(1));
+    if (args.value(0) == u"env")
+        return runEnv(args.mid(1));
+    if (args.value(0) == u"selector")
+        return runSelector(args.mid(1));
+    if (args.value(0) == u"window")
+        return runWindow(args.mid(1));
+    if (args.value(0) == u"skill")
+        return runSkill(args.mid(1));
+    if (args.value(0) == u"sqlite-selector")
+        return runSqliteSelector(args.mid(1));
 
     QString cwd = QDir::currentPath();
     bool session = false;

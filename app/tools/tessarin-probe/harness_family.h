@@ -16,4 +16,13 @@ std::optional<agent_harness::Message> messageFromJson(agent_harness::Json const&
 // tessarin-probe harness hashline …
 int runHashline(QStringList const& args);
 
+// tessarin-probe harness env …, selector …, window …
+int runEnv(QStringList args);
+int runSelector(QStringList const& args);
+int runWindow(QStringList args);
+
+// tessarin-probe harness skill …, sqlite-selector …
+int runSkill(QStringList const& args);
+int runSqliteSelector(QStringList const& args);
+
 } // namespace tessarin::probe

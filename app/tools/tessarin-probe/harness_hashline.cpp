@@ -8,6 +8,7 @@
 #include "app/packages/agent_harness/hashline/apply.h"
 #include "app/packages/agent_harness/hashline/input.h"
 #include "app/packages/agent_harness/hashline/snapshots.h"
+#include "app/packages/agent_harness/read/line_window.h"
 
 namespace tessarin::probe {
 
@@ -31,12 +32,13 @@ namespace {
             return usageOf("harness");
         QString const file = args.takeFirst();
         QString path = file;
+        std::optional<QString> selector;
         while (!args.isEmpty()) {
             QString const option = args.takeFirst();
             if (option == u"--path" && !args.isEmpty())
                 path = args.takeFirst();
-            else if (option == u"--sel")
-                return failWith(QStringLiteral("read selectors are not available yet"));
+            else if (option == u"--sel" && !args.isEmpty())
+                selector = args.takeFirst();
             else
                 return usageOf("harness");
         }
@@ -45,8 +47,38 @@ namespace {
             return exitFailed;
         QString const content = normalised(*text);
         harness::HashlineSnapshotStore store;
-        QString const tag = store.record(path, content);
-        printLine(harness::formatHashlineView(path, tag, content));
+        if (!selector) {
+            QString const tag = store.record(path, content);
+            printLine(harness::formatHashlineView(path, tag, content));
+            return 0;
+        }
+        // The numbered rows a ranged hashline read shows, under the whole file's tag.
+        auto const parsed = harness::parseSel(selector);
+        if (!parsed)
+            return failWith(parsed.error());
+        auto const lines = harness::splitTextLines(content);
+        auto const source = harness::linesOf(lines);
+        QString body;
+        std::vector<qint64> shown;
+        auto const* ranges = harness::lineSelector(*parsed);
+        if (ranges && ranges->ranges.size() > 1) {
+            auto multi = harness::formatMultiRange(source, QStringLiteral("file"), true, ranges->ranges, false);
+            body = multi.text;
+            shown = multi.shownLines.value_or(std::vector<qint64> {});
+        } else {
+            auto const window = harness::singleRangeWindow(*parsed, source.count, std::nullopt, std::nullopt);
+            if (!window)
+                return failWith(window.error());
+            auto const selected = harness::selectAndTruncate(
+                source, QStringLiteral("file"), false, window->offset, window->limit, true, path);
+            if (!selected)
+                return failWith(selected.error());
+            body = selected->text;
+            for (qint64 n = 0; n < selected->lineCount; ++n)
+                shown.push_back(selected->firstLine + n);
+        }
+        QString const tag = store.record(path, content, shown);
+        printLine(harness::formatHashlineHeader(path, tag) + u'\n' + body);
         return 0;
     }
 

@@ -36,6 +36,7 @@ expect 1 'error: line 1: unknown role "system"' '{"role":"system"}' harness pair
 printf 'def greet(name):\r\n    print(name)\r\n' >"$work/greet.py"
 tag=$("$probe" harness hashline tag "$work/greet.py")
 expect 0 "[greet.py#$tag]${nl}1:def greet(name):${nl}2:    print(name)${nl}3:" '' harness hashline view "$work/greet.py" --path greet.py
+expect 0 "[greet.py#$tag]${nl}2:    print(name)${nl}${nl}[1 more lines in file. Use offset=3 to continue.]" '' harness hashline view "$work/greet.py" --path greet.py --sel 2-2
 printf '[greet.py#%s]\nSWAP 2.=2:\n+    print("hi", name)\n' "$tag" >"$work/patch.txt"
 expect 0 '[{"path":"greet.py","tag":"'"$tag"'","edits":[{"hunkLine":1,"op":"insert","cursor":"before(2)","text":"    print(\"hi\", name)","repl":true},{"hunkLine":1,"op":"delete","line":2}],"warnings":[]}]' \
     '' harness hashline parse "$work/patch.txt"
@@ -47,6 +48,57 @@ expect 0 "a${nl}x${nl}b${nl}c${nl}${nl}--- first changed line: 1${nl}--- warning
     '' harness hashline apply "$work/plain.txt" "$work/tail.txt"
 printf '[a.txt]\nDEL 3:\n' >"$work/bad.txt"
 expect 1 'error: HashlineFormatException: line 1: `DEL N.=M` has no colon and no body. Remove the colon and body rows.' '' harness hashline parse "$work/bad.txt"
+
+# The file environment: values, FileError texts and the refused own data.
+mkdir -p "$work/env/sub"
+printf 'a\nb\nc\n' >"$work/env/f.txt"
+expect 0 "file f.txt${nl}directory sub" '' harness env --cwd "$work/env" list .
+expect 0 'file f.txt' '' harness env --cwd "$work/env" info f.txt
+expect 1 "FileError(isDirectory, $work/env/sub): Is a directory" '' harness env --cwd "$work/env" read-text sub
+expect 1 "FileError(notFound, $work/env/none): No such file or directory" '' harness env --cwd "$work/env" info none
+expect 0 'ok' 'new text' harness env --cwd "$work/env" write deep/n.txt -
+expect 0 'new text' '' harness env --cwd "$work/env" read-text deep/n.txt
+expect 0 'false' '' harness env --cwd "$work/env" exists nothing
+expect 0 "$work/env/../x" '' harness env --cwd "$work/env" abs ../x
+got=$(HOME="$work/home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$probe" harness env protected)
+case "$got" in *"$work/home/.local/share/tessarin/preferences.json"*"$work/home/.config/tessarin/keys/") ;;
+    *) echo "FAIL: env protected: $got"; failures=$((failures + 1)) ;; esac
+mkdir -p "$work/home/.local/share/tessarin"
+printf '{}' >"$work/home/.local/share/tessarin/preferences.json"
+got=$(HOME="$work/home" XDG_DATA_HOME= "$probe" harness env --cwd "$work/env" read-text "$work/home/.local/share/tessarin/../tessarin/preferences.json")
+case "$got" in *"): Access to the application's own data is not allowed") ;;
+    *) echo "FAIL: own data refused: $got"; failures=$((failures + 1)) ;; esac
+
+# Selectors and windows.
+expect 0 "path: f.txt${nl}selector: 20-30,1-5,6-8,25-${nl}parsed: lines 1-8,20-" '' harness selector 'f.txt:20-30,1-5,6-8,25-'
+expect 0 "path: f.txt:5+${nl}selector: (none)${nl}parsed: none" '' harness selector 'f.txt:5+'
+expect 1 "path: f.txt${nl}selector: 5-3${nl}Invalid range 5-3: end must be >= start." '' harness selector 'f.txt:5-3'
+expect 0 "2:b${nl}${nl}[2 more lines in file. Use offset=3 to continue.]" '' harness window --offset 2 --limit 1 --numbered "$work/env/f.txt"
+expect 0 "a${nl}${nl}[Showing lines 1-1 of 4. Use offset=2 to continue.]" '' harness window --lines 1 "$work/env/f.txt"
+expect 0 "a${nl}${nl}…${nl}${nl}c${nl}[Range 9 is beyond end of file (4 lines total); skipped]" '' harness window --sel 1-1,3-3,9- "$work/env/f.txt"
+
+# The ls tool through the registry.
+expect 0 "deep/${nl}f.txt${nl}${nl}[2 entries limit reached. Use limit=4 for more]" '' harness --cwd "$work/env" ls '{"limit":2}'
+
+# The read tool through the registry, and the skill and database-selector views.
+printf 'a\nb\nc\n' >"$work/env/r.txt"
+got=$("$probe" harness --cwd "$work/env" read '{"path":"r.txt:2-3","hashline":true}' | tail -n +2)
+if [ "$got" != "2:b${nl}3:c${nl}${nl}[1 more lines in file. Use offset=4 to continue.]" ]; then
+    echo "FAIL: hashline window: $got"; failures=$((failures + 1))
+fi
+got=$("$probe" harness --cwd "$work/env" read '{"path":"r.txt","hashline":true}' | head -1)
+case "$got" in "[r.txt#"????"]") ;; *) echo "FAIL: hashline header: $got"; failures=$((failures + 1)) ;; esac
+expect 1 'Line selector 0 is invalid; lines are 1-indexed. Use :1.' '' harness --cwd "$work/env" read '{"path":"r.txt:0"}'
+printf 'x' >"$work/env/data.db"
+expect 0 '[SQLite database reads are not supported in this environment (no SQLite engine available); data.db was not opened.]' \
+    '' harness --cwd "$work/env" read '{"path":"data.db:users?limit=5"}'
+got=$("$probe" harness skill create-goal | head -2)
+expect_skill="---${nl}name: create-goal"
+if [ "$got" != "$expect_skill" ]; then echo "FAIL: skill: $got"; failures=$((failures + 1)); fi
+expect 1 'error: no built-in skill at builtin://skills/nope/SKILL.md' '' harness skill nope
+expect 0 "candidate: a.sqlite:b.db | t | limit=3${nl}candidate: a.sqlite | b.db:t | limit=3${nl}selector: query t limit 3 offset 0" \
+    '' harness sqlite-selector 'a.sqlite:b.db:t?limit=3'
+expect 1 "candidate: x.db | t:5 | limit=1${nl}SQLite row lookups cannot be combined with query parameters" '' harness sqlite-selector 'x.db:t:5?limit=1'
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

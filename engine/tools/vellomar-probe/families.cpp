@@ -39,6 +39,8 @@ namespace {
         { "numbering", numbering_main },
         { "section", section_main },
         { "watermark", watermark_main },
+        { "fill", fill_main },
+        { "textfill", textfill_main },
     };
 
 }

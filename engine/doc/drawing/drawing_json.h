@@ -125,7 +125,8 @@ template <class V, auto const& Table, TagNumbers Numbers> struct TaggedCodec {
                 w.begin_object();
                 w.key(Table.tag);
                 w.string(Table.names[v.index()]);
-                write_finite_fields(w, json_record(&alt), alt);
+                if constexpr (requires { json_record(&alt); })
+                    write_finite_fields(w, json_record(&alt), alt);
                 w.end_object();
             },
             static_cast<typename V::variant const&>(v));

@@ -8,13 +8,11 @@
 
 namespace vellomar::doc {
 
-inline constexpr auto text_fill_none_json = json::record<TextFillNone>("variant TextFill::None");
 inline constexpr auto text_fill_solid_json
     = json::record<TextFillSolid>("variant TextFill::Solid", json::field("color", &TextFillSolid::color),
         json::field("transparency", &TextFillSolid::transparency, json::defaulted));
 inline constexpr auto text_fill_gradient_json = json::record<TextFillGradient>("variant TextFill::Gradient",
     json::field("stops", &TextFillGradient::stops), json::field("angle", &TextFillGradient::angle, json::defaulted));
-constexpr auto const& json_record(TextFillNone const*) { return text_fill_none_json; }
 constexpr auto const& json_record(TextFillSolid const*) { return text_fill_solid_json; }
 constexpr auto const& json_record(TextFillGradient const*) { return text_fill_gradient_json; }
 
@@ -25,6 +23,16 @@ inline constexpr auto text_fill_json
 }
 
 namespace vellomar::json {
+
+// The variant without fields: any object (its keys are passed over) or an empty array.
+template <> struct Codec<doc::TextFillNone> {
+    static Result<void> read(Source& in, doc::TextFillNone& out, Hints = {});
+    template <class Out> static void write(Out& w, doc::TextFillNone)
+    {
+        w.begin_object();
+        w.end_object();
+    }
+};
 
 template <>
 struct Codec<doc::TextFill> : doc::TaggedCodec<doc::TextFill, doc::text_fill_json, doc::TagNumbers::Refused> {

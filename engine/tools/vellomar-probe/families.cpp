@@ -41,6 +41,9 @@ namespace {
         { "watermark", watermark_main },
         { "fill", fill_main },
         { "textfill", textfill_main },
+        { "effects", effects_main },
+        { "warp", warp_main },
+        { "art-style", without_input<art_style_main> },
     };
 
 }

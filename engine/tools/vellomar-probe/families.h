@@ -14,6 +14,9 @@
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 //   vellomar-probe fill sanitize|main-color FILL.json                    (drawing.cpp)
 //   vellomar-probe textfill sanitize TEXTFILL.json                       (drawing.cpp)
+//   vellomar-probe effects sanitize|extent|offset|bands|overlay ...      (drawing.cpp)
+//   vellomar-probe warp sanitize|set-adj WARP.json ...                   (drawing.cpp)
+//   vellomar-probe art-style NAME [--palette HEX,...]                    (drawing.cpp)
 
 #include "para.h"
 
@@ -39,5 +42,8 @@ int styles_main(std::vector<std::string> const& args, InputReader const& read_in
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 int fill_main(std::vector<std::string> const& args, InputReader const& read_input);
 int textfill_main(std::vector<std::string> const& args, InputReader const& read_input);
+int effects_main(std::vector<std::string> const& args, InputReader const& read_input);
+int warp_main(std::vector<std::string> const& args, InputReader const& read_input);
+int art_style_main(std::vector<std::string> const& args);
 
 }

@@ -3,7 +3,9 @@
 #include "registry.h"
 
 #include "engine/doc/drawing/fill_json.h"
+#include "engine/doc/drawing/text_effects_json.h"
 #include "engine/doc/drawing/text_fill_json.h"
+#include "engine/doc/drawing/text_warp_json.h"
 #include "engine/doc/math/math_json.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/pos.h"
@@ -106,6 +108,13 @@ void register_types(Registry& registry)
     registry.add<doc::TextFill>("TextFill");
     registry.add<doc::PathShape>("PathShape");
     registry.add<doc::GradientFlip>("GradientFlip");
+    registry.add<doc::Shadow>("Shadow");
+    registry.add<doc::Glow>("Glow");
+    registry.add<doc::ShapeEffects>("ShapeEffects");
+    registry.add<doc::TextOutline>("TextOutline");
+    registry.add<doc::Reflection>("Reflection");
+    registry.add<doc::TextEffects>("TextEffects");
+    registry.add<doc::TextWarp>("TextWarp");
 }
 
 }

@@ -3,9 +3,13 @@
 // A record that reads from text reads the same from its value tree and its buffered
 // content; what any writer makes of it reads back to the same record, and the byte
 // counter agrees with the compact text. Cleaning never fails and gives values in range.
+// Shape effects, text effects and text warps are read from the same text.
 
+#include "engine/doc/drawing/effects_json.h"
 #include "engine/doc/drawing/fill_json.h"
+#include "engine/doc/drawing/text_effects_json.h"
 #include "engine/doc/drawing/text_fill_json.h"
+#include "engine/doc/drawing/text_warp_json.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,5 +94,38 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     }
     (void)round_trip<doc::Gradient>(text);
     (void)round_trip<doc::GradStop>(text);
+
+    if (auto const fx = round_trip<doc::ShapeEffects>(text)) {
+        auto const clean = fx->sanitized();
+        if (clean.shadow)
+            require(in_range(clean.shadow->angle, 0, 359.99997f) && in_range(clean.shadow->distance, 0, 200),
+                "a shadow out of range");
+        require(!clean.glow || in_range(clean.glow->size, 0.0001f, 150), "a glow out of range");
+        require(!clean.soft_edge || in_range(*clean.soft_edge, 0.0001f, 100), "a soft edge out of range");
+        for (float side : fx->extent())
+            require(in_range(side, 0, 1000), "an extent out of range");
+        (void)fx->shadow.value_or(doc::Shadow {}).offset();
+    }
+    if (auto const fx = round_trip<doc::TextEffects>(text)) {
+        auto const clean = fx->sanitized();
+        require(clean.is_empty() || !fx->is_empty(), "sanitizing added a member");
+        if (clean.outline)
+            require(in_range(clean.outline->width, 0, 20), "an outline width out of range");
+        doc::TextEffects same = *fx;
+        same.overlay(doc::TextEffects {});
+        require(same == *fx, "laying empty effects over others changed them");
+        doc::TextEffects onto;
+        onto.overlay(*fx);
+        require(onto == *fx, "effects laid over empty ones differ from themselves");
+    }
+    if (auto const warp = round_trip<doc::TextWarp>(text))
+        if (auto const clean = warp->sanitized()) {
+            require(clean->adj.size() <= doc::TextWarp::kMaxAdjust, "more than eight adjust values");
+            require(clean->sanitized() == clean, "a cleaned warp changed when cleaned again");
+        }
+    (void)round_trip<doc::Shadow>(text);
+    (void)round_trip<doc::Glow>(text);
+    (void)round_trip<doc::TextOutline>(text);
+    (void)round_trip<doc::Reflection>(text);
     return 0;
 }

@@ -4,12 +4,12 @@
 // are laid over each other (overlay) to find the effective formatting.
 
 #include "engine/doc/box.h"
+#include "engine/doc/drawing/text_effects.h"
 #include "engine/doc/props/border.h"
 #include "engine/doc/props/char_values.h"
 #include "engine/doc/props/color.h"
 #include "engine/doc/props/field.h"
 #include "engine/doc/props/prop_change.h"
-#include "engine/doc/props/text_effects.h"
 
 #include <cstdint>
 #include <optional>

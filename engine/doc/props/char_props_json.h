@@ -1,9 +1,11 @@
 #pragma once
 // JSON forms of character formatting: the value enumerations, ligatures, East Asian
-// layout, text effects, the property-change records and CharProps itself. Absent fields
-// are left out; readers take objects with keys in any order or the positional array.
+// layout, the property-change records and CharProps itself (text effects have theirs with
+// the drawing records). Absent fields are left out; readers take objects with keys in any
+// order or the positional array.
 
 #include "engine/base/limits.h"
+#include "engine/doc/drawing/text_effects_json.h"
 #include "engine/doc/json_support.h"
 #include "engine/doc/props/border_json.h"
 #include "engine/doc/props/char_props.h"
@@ -36,14 +38,6 @@ inline constexpr auto east_asian_layout_json = json::record<EastAsianLayout>("Ea
     json::field("vert", &EastAsianLayout::vert, json::omit_absent),
     json::field("vertCompress", &EastAsianLayout::vert_compress, json::omit_absent));
 constexpr auto const& json_record(EastAsianLayout const*) { return east_asian_layout_json; }
-
-inline constexpr auto text_effects_json = json::record<TextEffects>("TextEffects", json::defaults,
-    json::field("fill", &TextEffects::fill, json::omit_absent),
-    json::field("outline", &TextEffects::outline, json::omit_absent),
-    json::field("shadow", &TextEffects::shadow, json::omit_absent),
-    json::field("glow", &TextEffects::glow, json::omit_absent),
-    json::field("reflection", &TextEffects::reflection, json::omit_absent));
-constexpr auto const& json_record(TextEffects const*) { return text_effects_json; }
 
 template <class T>
 inline constexpr auto prop_change_json = json::record<PropChange<T>>(

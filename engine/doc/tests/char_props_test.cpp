@@ -1,10 +1,15 @@
 #include "engine/doc/props/char_props.h"
 
+#include "engine/doc/tests/effects_test_util.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace vellomar::doc {
 namespace {
+
+    using testing::glow;
+    using testing::shadow;
 
     CharProps bold()
     {
@@ -51,10 +56,10 @@ namespace {
         base.font = "Arial";
         base.east_asian_layout
             = EastAsianLayout { .id = 1, .combine = true, .combine_brackets = {}, .vert = {}, .vert_compress = {} };
-        base.text_effects = TextEffects { .fill = {},
-            .outline = {},
-            .shadow = JsonValue { nlohmann::json { { "blur", 1 } } },
-            .glow = JsonValue { nlohmann::json { { "radius", 3 } } },
+        base.text_effects = TextEffects { .fill = TextFill::Solid { { 1, 2, 3 }, 0 },
+            .outline = TextOutline { Rgb { 255, 0, 0 }, 1, 0 },
+            .shadow = shadow(60, 1),
+            .glow = glow(3),
             .reflection = {} };
         base.fmt_change = PropChange<CharProps> { 1, {} };
 
@@ -62,9 +67,9 @@ namespace {
         top.bold = false; // a present false turns the property off
         top.east_asian_layout
             = EastAsianLayout { .id = {}, .combine = {}, .combine_brackets = {}, .vert = true, .vert_compress = {} };
-        top.text_effects = TextEffects { .fill = {},
-            .outline = {},
-            .shadow = JsonValue { nlohmann::json { { "blur", 9 } } },
+        top.text_effects = TextEffects { .fill = TextFill::None {},
+            .outline = TextOutline { std::nullopt, 2, 0 },
+            .shadow = shadow(60, 9),
             .glow = {},
             .reflection = {} };
         top.fmt_change = PropChange<CharProps> { 5, bold() };
@@ -73,8 +78,12 @@ namespace {
         EXPECT_EQ(out.bold, false);
         EXPECT_EQ(out.font, "Arial");
         EXPECT_EQ(out.east_asian_layout, top.east_asian_layout); // not merged
-        EXPECT_EQ(out.text_effects->glow, base.text_effects->glow); // merged member by member
+        // Merged member by member; each member taken whole (the outline's absent colour too).
+        EXPECT_EQ(out.text_effects->glow, base.text_effects->glow);
         EXPECT_EQ(out.text_effects->shadow, top.text_effects->shadow);
+        EXPECT_EQ(out.text_effects->fill, TextFill(TextFill::None {}));
+        EXPECT_EQ(out.text_effects->outline, (TextOutline { std::nullopt, 2, 0 }));
+        EXPECT_NE(out, CharProps(base).overlaid(CharProps {}));
         EXPECT_EQ(out.fmt_change->rev, 5u);
 
         CharProps same = base;

@@ -45,6 +45,11 @@ namespace {
         { "sym", without_input<sym_main> },
         { "codepage", without_input<codepage_main> },
         { "kept", kept_main },
+        { "fill", fill_main },
+        { "textfill", textfill_main },
+        { "effects", effects_main },
+        { "warp", warp_main },
+        { "art-style", without_input<art_style_main> },
     };
 
 }

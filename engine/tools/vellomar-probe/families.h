@@ -16,6 +16,11 @@
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 //   vellomar-probe text|sym|codepage ...                                 (text.cpp)
 //   vellomar-probe kept fp ... | kept run DOC.json SCRIPT.json           (kept.cpp)
+//   vellomar-probe fill sanitize|main-color FILL.json                    (drawing.cpp)
+//   vellomar-probe textfill sanitize TEXTFILL.json                       (drawing.cpp)
+//   vellomar-probe effects sanitize|extent|offset|bands|overlay ...      (drawing.cpp)
+//   vellomar-probe warp sanitize|set-adj WARP.json ...                   (drawing.cpp)
+//   vellomar-probe art-style NAME [--palette HEX,...]                    (drawing.cpp)
 
 #include "para.h"
 
@@ -45,5 +50,10 @@ int codepage_main(std::vector<std::string> const& args);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 int resolve_main(std::vector<std::string> const& args, InputReader const& read_input);
 int table_main(std::vector<std::string> const& args, InputReader const& read_input);
+int fill_main(std::vector<std::string> const& args, InputReader const& read_input);
+int textfill_main(std::vector<std::string> const& args, InputReader const& read_input);
+int effects_main(std::vector<std::string> const& args, InputReader const& read_input);
+int warp_main(std::vector<std::string> const& args, InputReader const& read_input);
+int art_style_main(std::vector<std::string> const& args);
 
 }

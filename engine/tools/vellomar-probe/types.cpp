@@ -2,6 +2,10 @@
 
 #include "registry.h"
 
+#include "engine/doc/drawing/fill_json.h"
+#include "engine/doc/drawing/text_effects_json.h"
+#include "engine/doc/drawing/text_fill_json.h"
+#include "engine/doc/drawing/text_warp_json.h"
 #include "engine/doc/math/math_json.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/pos.h"
@@ -98,6 +102,19 @@ void register_types(Registry& registry)
     registry.add<doc::CoreProps>("CoreProps");
     registry.add<doc::CustomProp>("CustomProp");
     registry.add<doc::Source>("Source");
+    registry.add<doc::Fill>("Fill");
+    registry.add<doc::Gradient>("Gradient");
+    registry.add<doc::GradStop>("GradStop");
+    registry.add<doc::TextFill>("TextFill");
+    registry.add<doc::PathShape>("PathShape");
+    registry.add<doc::GradientFlip>("GradientFlip");
+    registry.add<doc::Shadow>("Shadow");
+    registry.add<doc::Glow>("Glow");
+    registry.add<doc::ShapeEffects>("ShapeEffects");
+    registry.add<doc::TextOutline>("TextOutline");
+    registry.add<doc::Reflection>("Reflection");
+    registry.add<doc::TextEffects>("TextEffects");
+    registry.add<doc::TextWarp>("TextWarp");
 }
 
 }

@@ -220,9 +220,8 @@ ResolvedChar ResolvedChar::from(CharProps const& m)
     r.shadow = m.shadow.value_or(false);
     r.emboss = m.emboss.value_or(false);
     r.engrave = m.engrave.value_or(false);
-    // Effects are taken as they are until the effects model clamps them; a record that
-    // sets nothing counts as no effects.
-    if (m.text_effects && *m.text_effects != TextEffects {})
+    // A record that sets nothing counts as no effects.
+    if (m.text_effects && !m.text_effects->is_empty())
         r.textEffects = *m.text_effects;
     r.link = m.link;
     r.ins = m.ins;

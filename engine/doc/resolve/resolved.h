@@ -4,13 +4,13 @@
 // formatting inspector and the writers read these, never the raw property records.
 
 #include "engine/doc/box.h"
+#include "engine/doc/drawing/text_effects.h"
 #include "engine/doc/props/border.h"
 #include "engine/doc/props/char_props.h"
 #include "engine/doc/props/char_values.h"
 #include "engine/doc/props/color.h"
 #include "engine/doc/props/para_props.h"
 #include "engine/doc/props/para_values.h"
-#include "engine/doc/props/text_effects.h"
 
 #include <array>
 #include <cstdint>

@@ -36,7 +36,9 @@ namespace {
     {
         Document d;
         d.body = std::move(blocks);
-        d.kept = Kept::make(KeptXml { .format = "odt" });
+        KeptXml xml;
+        xml.format = "odt";
+        d.kept = Kept::make(std::move(xml));
         return d;
     }
 

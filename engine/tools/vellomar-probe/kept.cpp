@@ -268,8 +268,11 @@ namespace {
         if (!script->value.is_array())
             return fail("the script must be a JSON array of steps");
         doc::Document& d = *document;
-        if (!d.kept)
-            d.kept = doc::Kept::make(doc::KeptXml { .format = "odt" });
+        if (!d.kept) {
+            doc::KeptXml xml;
+            xml.format = "odt";
+            d.kept = doc::Kept::make(std::move(xml));
+        }
         for (auto const& step : script->value) {
             auto line = run_step(d, step);
             if (!line)

@@ -247,7 +247,7 @@ namespace {
         run.text_effects = TextEffects {};
         EXPECT_FALSE(resolve_char(StyleSheet::empty(), std::nullopt, run).textEffects);
         TextEffects glow;
-        glow.glow = JsonValue {};
+        glow.glow = Glow {};
         run.text_effects = glow;
         EXPECT_TRUE(resolve_char(StyleSheet::empty(), std::nullopt, run).textEffects);
 

@@ -1,6 +1,6 @@
 #include "app/shared/records/realtime.h"
 
-#include "app/packages/agent_harness/sse_decoder.h"
+#include "app/platform/sse/sse_decoder.h"
 #include "app/shared/records/records_error.h"
 
 #include <QCoroSignal>
@@ -52,7 +52,7 @@ void Realtime::connectStream()
     request.setRawHeader("Accept-Language", RecordsClient::languageTag);
     if (!m_client.authStore().token().isEmpty())
         request.setRawHeader("Authorization", m_client.authStore().token().toUtf8());
-    m_decoder = std::make_unique<agent_harness::SseDecoder>();
+    m_decoder = std::make_unique<sse::SseDecoder>();
     m_utf8 = QStringDecoder(QStringDecoder::Utf8);
     m_stream = m_network.get(request);
     connect(m_stream, &QNetworkReply::readyRead, this, &Realtime::onData);

@@ -21,7 +21,7 @@
 #include <map>
 #include <memory>
 
-namespace tessarin::agent_harness {
+namespace tessarin::sse {
 class SseDecoder;
 }
 
@@ -61,7 +61,7 @@ private:
     RecordsClient& m_client;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_stream;
-    std::unique_ptr<agent_harness::SseDecoder> m_decoder;
+    std::unique_ptr<sse::SseDecoder> m_decoder;
     QStringDecoder m_utf8 { QStringDecoder::Utf8 };
     QString m_clientId;
     std::map<quint64, std::pair<QString, Listener>> m_listeners;

@@ -2,8 +2,8 @@
 // and stores that evict under the byte budget), decoding a 500-item list page, and
 // event-stream decoding of many small realtime events.
 
-#include "app/platform/sse/sse_decoder.h"
 #include "app/platform/net/response_cache.h"
+#include "app/platform/sse/sse_decoder.h"
 #include "app/platform/values/json.h"
 #include "app/shared/records/records_client.h"
 

@@ -19,7 +19,7 @@ QByteArray headerValue(HttpHeaders const& headers, QByteArrayView name)
     return {};
 }
 
-QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall call, TimeLimits limits)
+QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall const& call, TimeLimits limits)
 {
     QNetworkRequest request(call.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -42,6 +42,8 @@ inline constexpr qint64 maxAnswerBytes = 64 * 1024 * 1024;
 // The first value of a header, its name compared without case; empty when absent.
 QByteArray headerValue(HttpHeaders const& headers, QByteArrayView name);
 
-QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall call, TimeLimits limits);
+// `call` is read while the exchange runs, so the caller keeps it until the exchange is done
+// (callers await it at once); nothing of it is copied.
+QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall const& call, TimeLimits limits);
 
 } // namespace tessarin::net

@@ -105,9 +105,10 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
         if (sameOrigin(url) && !m_authStore->token().isEmpty())
             call.headers.append(qMakePair(QByteArray("Authorization"), m_authStore->token().toUtf8()));
 
+        net::TimeLimits const limits { m_timeouts.connect, m_timeouts.idle };
         net::HttpAnswer answer;
         try {
-            answer = co_await net::exchange(*m_network, std::move(call), { m_timeouts.connect, m_timeouts.idle });
+            answer = co_await net::exchange(*m_network, call, limits);
         } catch (errors::TimeoutError const&) {
             throw errors::TimeoutError(
                 QStringLiteral("No answer from the records backend in time (%1)").arg(values::redactUrl(url)));

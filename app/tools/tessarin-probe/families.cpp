@@ -39,8 +39,8 @@ std::vector<Family> const& families()
         { "prefs", "get KEY\nset KEY TEXT\nset-json KEY JSON\npath", &runPrefs },
         { "secrets", "get NAME\nset NAME VALUE\ndelete NAME", &runSecrets },
         { "session", "start\nwatch SECONDS\njwt TOKEN", &runSession },
-        { "records",
-            "list COLLECTION [--filter F] [--param K=V]... [--sort S] [--page N] [--per-page N]", &runRecords },
+        { "records", "list COLLECTION [--filter F] [--param K=V]... [--sort S] [--page N] [--per-page N]",
+            &runRecords },
         { "rest", "get [--parallel] PATH|URL|+SECONDS...\npost PATH JSON", &runRest },
     };
     return list;

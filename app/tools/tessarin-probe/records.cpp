@@ -161,7 +161,8 @@ namespace {
         }
         bool seconds = false;
         int const watchFor = args.value(1).toInt(&seconds);
-        if (!(command == u"start" && args.size() == 1) && !(command == u"watch" && args.size() == 2 && seconds && watchFor >= 0))
+        if (!(command == u"start" && args.size() == 1)
+            && !(command == u"watch" && args.size() == 2 && seconds && watchFor >= 0))
             co_return usageOf("session");
 
         RecordsSession session;

@@ -120,6 +120,7 @@ TEST_F(FakeBackendTest, BoundFiltersSelectExactlyTheirRecords)
         // A value that tries to close its quote stays one literal text.
         { u"title = {:v}"_qs, { { u"v"_qs, u"\" || title != \""_qs } }, {} },
         { u"tags ?= {:v}"_qs, { { u"v"_qs, u"a"_qs } }, { "p1", "p5" } },
+        { u"title ~ {:v}"_qs, { { u"v"_qs, u"%a%i%"_qs } }, { "p1", "p2" } },
         { u"title = {:a} || title = {:b}"_qs, { { u"a"_qs, u"plain"_qs }, { u"b"_qs, u"ends\\x"_qs } }, { "p1" } },
         { u"(tags ?= {:t} || count = {:n}) && owner = {:o}"_qs,
             { { u"t"_qs, u"b"_qs }, { u"n"_qs, qint64(5) }, { u"o"_qs, u"u1"_qs } }, { "p1", "p5" } },
@@ -142,9 +143,8 @@ TEST_F(FakeBackendTest, FiltersTheBackendRefusesAnswer400)
     QStringList many;
     for (int i = 0; i < 201; ++i)
         many << u"count = 1"_qs;
-    for (QString const& filter :
-        { u"count > 1"_qs, u"title ="_qs, u"title = \"open"_qs, u"(title = \"a\""_qs, u"title !~ \"a\""_qs, tooLong,
-            many.join(u" || "_qs) }) {
+    for (QString const& filter : { u"count > 1"_qs, u"title ="_qs, u"title = \"open"_qs, u"(title = \"a\""_qs,
+             u"title !~ \"a\""_qs, tooLong, many.join(u" || "_qs) }) {
         auto list = run(client->getList(u"pages"_qs, filtered(filter)));
         auto const* error = list.errorAs<RecordsError>();
         ASSERT_NE(error, nullptr) << filter.left(40).toStdString();
@@ -310,6 +310,9 @@ TEST_F(FakeBackendTest, VerificationAndResetMailsArriveInTheOutbox)
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->response()["data"].contains("passwordConfirm"));
     ASSERT_TRUE(run(client->confirmPasswordReset(reset, u"new-password-1"_qs, u"new-password-1"_qs)).value);
+    EXPECT_NE(
+        run(client->confirmPasswordReset(reset, u"new-password-3"_qs, u"new-password-3"_qs)).errorAs<RecordsError>(),
+        nullptr);
     EXPECT_NE(run(client->authWithPassword(u"a@b.c"_qs, u"first-password"_qs)).errorAs<RecordsError>(), nullptr);
     EXPECT_TRUE(run(client->authWithPassword(u"a@b.c"_qs, u"new-password-1"_qs)).value);
 }

@@ -9,9 +9,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 using tessarin::fake_backend::FakeBackend;
 using tessarin::fake_backend::Json;
@@ -99,7 +101,9 @@ int main(int argc, char** argv)
     }
     std::FILE* log = nullptr;
     if (logPath) {
-        log = std::fopen(logPath, "a");
+        // The log holds request bodies, sign-in passwords among them: only the owner reads it.
+        int fd = ::open(logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        log = fd < 0 ? nullptr : ::fdopen(fd, "a");
         if (!log) {
             std::cerr << "fake-backend: cannot write " << logPath << "\n";
             return 2;

@@ -63,7 +63,6 @@ Response failure(int status, std::string const& message, Json data)
 
 namespace {
 
-
     std::string bearer(std::string token)
     {
         if (token.starts_with("Bearer ") || token.starts_with("bearer "))
@@ -198,7 +197,8 @@ Response FakeBackend::answer(RecordedRequest const& raw)
     std::string_view path = raw.path;
     while (!path.empty()) {
         auto slash = path.find('/', 1);
-        request.segments.push_back(percentDecode(path.substr(1, slash == std::string_view::npos ? slash : slash - 1), false));
+        request.segments.push_back(
+            percentDecode(path.substr(1, slash == std::string_view::npos ? slash : slash - 1), false));
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
     }
     if (auto claims = claimsOf(bearer(raw.header("Authorization")), "auth"); claims) {
@@ -266,7 +266,8 @@ Response FakeBackend::control(Request const& request)
         }
         Json clients = Json::array();
         for (auto const& client : m_realtime)
-            clients.push_back({ { "clientId", client->id }, { "user", client->user }, { "subscriptions", client->topics } });
+            clients.push_back(
+                { { "clientId", client->id }, { "user", client->user }, { "subscriptions", client->topics } });
         return Response::json(200, clients.dump());
     }
     return failure(404, "No such control path.");
@@ -313,9 +314,9 @@ Response FakeBackend::auth(Request const& request, std::string const& action)
         std::lock_guard lock(m_mutex);
         Json providers = Json::array();
         for (auto const& name : m_oauthProviders)
-            providers.push_back({ { "name", name }, { "displayName", name }, { "state", "" },
-                { "codeVerifier", "verifier-" + name },
-                { "authURL", request.origin() + "/_fake/oauth2/authorize?provider=" + name + "&redirect_uri=" } });
+            providers.push_back(
+                { { "name", name }, { "displayName", name }, { "state", "" }, { "codeVerifier", "verifier-" + name },
+                    { "authURL", request.origin() + "/_fake/oauth2/authorize?provider=" + name + "&redirect_uri=" } });
         return Response::json(200,
             Json { { "password", { { "enabled", true }, { "identityFields", { "email" } } } },
                 { "oauth2", { { "enabled", !providers.empty() }, { "providers", providers } } } }
@@ -335,7 +336,8 @@ Response FakeBackend::auth(Request const& request, std::string const& action)
     if (action == "auth-with-password") {
         std::lock_guard lock(m_mutex);
         Json const* user = userByEmail(body.value("identity", ""));
-        if (user && user->value("password", Json()) == body.value("password", Json("-")) && body["password"].is_string())
+        if (user && user->value("password", Json()) == body.value("password", Json("-"))
+            && body["password"].is_string())
             return session(*user);
         return failure(400, "Failed to authenticate.");
     }
@@ -372,11 +374,13 @@ Response FakeBackend::confirm(Request const& request, std::string const& kind)
     auto claims = claimsOf(body.value("token", ""), kind);
     std::lock_guard lock(m_mutex);
     Json const* user = claims ? userById((*claims)["id"].get<std::string>()) : nullptr;
-    if (!user)
+    // A mail's token does its job once.
+    if (!user || m_usedTokens.contains(body.value("token", "")))
         return failure(400, "Invalid or expired token.", { { "token", { { "code", "validation_invalid_token" } } } });
     Json& stored = m_records["users"][(*user)["id"].get<std::string>()];
     if (kind == "verification") {
         stored["verified"] = true;
+        m_usedTokens.insert(body["token"].get<std::string>());
         return Response::fixed(204);
     }
     Json password = body.value("password", Json());
@@ -387,6 +391,7 @@ Response FakeBackend::confirm(Request const& request, std::string const& kind)
         return failure(400, "Failed to load the submitted data.",
             { { "passwordConfirm", { { "code", "validation_values_mismatch" } } } });
     stored["password"] = password;
+    m_usedTokens.insert(body["token"].get<std::string>());
     return Response::fixed(204);
 }
 

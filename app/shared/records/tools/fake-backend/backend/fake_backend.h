@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ private:
     std::map<std::string, std::pair<std::string, std::string>> m_oauthCodes; // code -> user, verifier
     std::vector<ScriptedRoute> m_routes;
     std::vector<Json> m_outbox;
+    std::set<std::string> m_usedTokens;
     std::vector<std::shared_ptr<RealtimeClient>> m_realtime;
     std::FILE* m_log = nullptr;
 };

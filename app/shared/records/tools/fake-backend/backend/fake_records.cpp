@@ -39,7 +39,9 @@ namespace {
     {
         if (a.is_number() && b.is_number())
             return a.get<double>() < b.get<double>() ? -1 : a.get<double>() > b.get<double>() ? 1 : 0;
-        auto text = [](Json const& v) { return v.is_null() ? std::string() : v.is_string() ? v.get<std::string>() : v.dump(); };
+        auto text = [](Json const& v) {
+            return v.is_null() ? std::string() : v.is_string() ? v.get<std::string>() : v.dump();
+        };
         return text(a).compare(text(b));
     }
 
@@ -65,7 +67,6 @@ namespace {
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.000Z", &utc);
         return text;
     }
-
 
 } // namespace
 
@@ -139,8 +140,9 @@ Response FakeBackend::records(Request const& request, std::string const& collect
     if (found == stored.end() || !mayRead(collection, found->second, request.user))
         return failure(404, "The requested resource wasn't found.");
     if (method == "GET")
-        return Response::json(
-            200, expanded(collection, publicRecord(collection, found->second), request.param("expand"), request.user).dump());
+        return Response::json(200,
+            expanded(collection, publicRecord(collection, found->second), request.param("expand"), request.user)
+                .dump());
     if (method == "DELETE") {
         Json gone = publicRecord(collection, found->second);
         stored.erase(found);
@@ -167,7 +169,9 @@ Response FakeBackend::list(Request const& request, std::string const& collection
     }
 
     std::lock_guard lock(m_mutex);
-    Json auth = request.user.empty() ? Json(nullptr) : *userById(request.user);
+    // The user may have deleted their own record since the request arrived.
+    Json const* me = userById(request.user);
+    Json auth = me ? *me : Json(nullptr);
     std::vector<Json> matched;
     for (auto const& [id, record] : m_records[collection])
         if (mayRead(collection, record, request.user) && (!filter || filter->matches(record, auth)))
@@ -188,7 +192,8 @@ Response FakeBackend::list(Request const& request, std::string const& collection
     Json items = Json::array();
     std::size_t const first = std::size_t(pageNumber - 1) * std::size_t(size);
     for (std::size_t i = first; i < matched.size() && i < first + std::size_t(size); ++i)
-        items.push_back(expanded(collection, publicRecord(collection, matched[i]), request.param("expand"), request.user));
+        items.push_back(
+            expanded(collection, publicRecord(collection, matched[i]), request.param("expand"), request.user));
     bool const skipTotal = request.param("skipTotal") == "1" || request.param("skipTotal") == "true";
     int const total = int(matched.size());
     return Response::json(200,
@@ -242,7 +247,8 @@ Response FakeBackend::updateRecord(Request const& request, std::string const& co
         return failure(400, "Failed to load the submitted data.");
     Json changed = found->second;
     for (auto const& [key, value] : request.body.items())
-        if (key != "id" && key != "password" && key != "passwordConfirm")
+        // Passwords change through a reset and addresses are verified through a mail.
+        if (key != "id" && key != "password" && key != "passwordConfirm" && key != "verified")
             changed[key] = value;
     // Nobody hands a record over to another owner.
     if (!mayRead(collection, changed, request.user))
@@ -276,7 +282,8 @@ Response FakeBackend::file(Request const& request)
             return failure(404, "The requested resource wasn't found.");
     }
     Json const& content = m_files[key];
-    return Response::fixed(200, content.is_string() ? content.get<std::string>() : content.dump(), "application/octet-stream");
+    return Response::fixed(
+        200, content.is_string() ? content.get<std::string>() : content.dump(), "application/octet-stream");
 }
 
 } // namespace tessarin::fake_backend

@@ -145,7 +145,8 @@ namespace {
                     // "!~", "?!=", ">=" and the like are operators of the backend this stand-in
                     // does not evaluate.
                     std::size_t after = m_at + token.size();
-                    if (after < m_text.size() && std::string_view("=~<>!?").find(m_text[after]) != std::string_view::npos)
+                    if (after < m_text.size()
+                        && std::string_view("=~<>!?").find(m_text[after]) != std::string_view::npos)
                         break;
                     m_at = after;
                     return op;
@@ -181,8 +182,8 @@ namespace {
             }
             std::size_t start = m_at;
             while (m_at < m_text.size()
-                && (std::isalnum(static_cast<unsigned char>(m_text[m_at])) || m_text[m_at] == '_'
-                    || m_text[m_at] == '.' || m_text[m_at] == '@' || m_text[m_at] == '-'))
+                && (std::isalnum(static_cast<unsigned char>(m_text[m_at])) || m_text[m_at] == '_' || m_text[m_at] == '.'
+                    || m_text[m_at] == '@' || m_text[m_at] == '-'))
                 ++m_at;
             std::string word(m_text.substr(start, m_at - start));
             if (word.empty())
@@ -263,18 +264,30 @@ namespace {
         return text;
     }
 
-    // A LIKE pattern where "%" stands for any run of characters, compared without case.
+    // A LIKE pattern where "%" stands for any run of characters, compared without case. One
+    // pass with a single back-tracking point, so no pattern takes more than text times pattern
+    // steps.
     bool like(std::string_view text, std::string_view pattern)
     {
-        if (pattern.empty())
-            return text.empty();
-        if (pattern[0] == '%') {
-            for (std::size_t i = 0; i <= text.size(); ++i)
-                if (like(text.substr(i), pattern.substr(1)))
-                    return true;
-            return false;
+        std::size_t t = 0, p = 0;
+        std::size_t starAt = std::string_view::npos, resumeAt = 0;
+        while (t < text.size()) {
+            if (p < pattern.size() && pattern[p] == '%') {
+                starAt = p++;
+                resumeAt = t;
+            } else if (p < pattern.size() && pattern[p] == text[t]) {
+                ++p;
+                ++t;
+            } else if (starAt != std::string_view::npos) {
+                p = starAt + 1;
+                t = ++resumeAt;
+            } else {
+                return false;
+            }
         }
-        return !text.empty() && text[0] == pattern[0] && like(text.substr(1), pattern.substr(1));
+        while (p < pattern.size() && pattern[p] == '%')
+            ++p;
+        return p == pattern.size();
     }
 
     bool compareOne(Json const& left, Op op, Json const& right)
@@ -306,9 +319,11 @@ namespace {
             return compareOne(left, node.op, right);
         // A list field: "?=" asks for any item, the other operators hold for every item.
         if (node.op == Op::AnyEqual)
-            return std::any_of(left.begin(), left.end(), [&](Json const& item) { return compareOne(item, Op::Equal, right); });
-        return !left.empty()
-            && std::all_of(left.begin(), left.end(), [&](Json const& item) { return compareOne(item, node.op, right); });
+            return std::any_of(
+                left.begin(), left.end(), [&](Json const& item) { return compareOne(item, Op::Equal, right); });
+        return !left.empty() && std::all_of(left.begin(), left.end(), [&](Json const& item) {
+            return compareOne(item, node.op, right);
+        });
     }
 
 } // namespace

@@ -112,7 +112,7 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
         } catch (errors::TimeoutError const&) {
             throw errors::TimeoutError(
                 QStringLiteral("No answer from the records backend in time (%1)").arg(values::redactUrl(url)));
-        } catch (errors::HttpClientError const& error) {
+        } catch (errors::HttpClientError const&) {
             throw RecordsError(0, {}, url);
         }
         if (!self || m_closed)

@@ -2,8 +2,8 @@
 // and stores that evict under the byte budget), decoding a 500-item list page, and
 // event-stream decoding of many small realtime events.
 
-#include "app/packages/agent_harness/sse_decoder.h"
 #include "app/platform/net/response_cache.h"
+#include "app/platform/sse/sse_decoder.h"
 #include "app/platform/values/json.h"
 #include "app/shared/records/records_client.h"
 
@@ -68,7 +68,7 @@ void decodeRealtimeEvents(benchmark::State& state)
         stream += QStringLiteral("event: notifications/*\ndata: {\"action\":\"create\",\"record\":{\"id\":\"%1\"}}\n\n")
                       .arg(i);
     for (auto _ : state) {
-        agent_harness::SseDecoder decoder;
+        sse::SseDecoder decoder;
         std::size_t events = 0;
         for (qsizetype at = 0; at < stream.size(); at += 4096)
             events += decoder.feed(QStringView(stream).mid(at, 4096)).size();

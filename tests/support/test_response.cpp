@@ -46,6 +46,47 @@ bool Gate::pass(std::stop_token stop) const
     return m_state->changed.wait(lock, stop, [&] { return m_state->open; });
 }
 
+Feed::Feed()
+    : m_state(std::make_shared<State>())
+{
+}
+
+bool Feed::push(std::string bytes)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->closed)
+        return false;
+    m_state->queued.push_back(std::move(bytes));
+    m_state->changed.notify_all();
+    return true;
+}
+
+void Feed::close() { end(); }
+
+bool Feed::is_open() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return !m_state->closed;
+}
+
+std::optional<std::string> Feed::next(std::stop_token stop) const
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->changed.wait(lock, stop, [&] { return m_state->closed || !m_state->queued.empty(); });
+    if (m_state->queued.empty() || stop.stop_requested())
+        return std::nullopt;
+    std::string bytes = std::move(m_state->queued.front());
+    m_state->queued.erase(m_state->queued.begin());
+    return bytes;
+}
+
+void Feed::end() const
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->closed = true;
+    m_state->changed.notify_all();
+}
+
 Response Response::fixed(int status, std::string body, std::string content_type)
 {
     Response response;
@@ -121,6 +162,13 @@ Response& Response::stall(Gate gate, std::size_t after_pieces)
 Response& Response::close_after(std::size_t body_bytes)
 {
     close_after_bytes = body_bytes;
+    return *this;
+}
+
+Response& Response::live(Feed live_feed)
+{
+    feed = std::move(live_feed);
+    framing = Framing::Chunked;
     return *this;
 }
 

@@ -87,6 +87,12 @@ namespace {
         LoopbackServer()
         {
             new_task_queue = [] { return new ThreadPerConnection; };
+            // The parser's default also sets SO_REUSEPORT, with which a second server would
+            // share a port given to it instead of failing to bind.
+            set_socket_options([](socket_t socket) {
+                int yes = 1;
+                ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            });
         }
 
         // Shuts down every open connection and refuses the ones accepted from now on, which
@@ -159,7 +165,13 @@ public:
         m_routes[method_path_key(method, path)] = std::move(handler);
     }
 
-    void start()
+    void fallback(Handler handler)
+    {
+        std::lock_guard lock(m_mutex);
+        m_fallback = std::move(handler);
+    }
+
+    void start(int port)
     {
         if (m_started)
             throw std::runtime_error("the test server starts only once");
@@ -174,7 +186,7 @@ public:
         m_http.Patch(".*", handle);
         m_http.Delete(".*", handle);
         m_http.Options(".*", handle);
-        m_port = m_http.bind_to_any_port("127.0.0.1");
+        m_port = port > 0 ? (m_http.bind_to_port("127.0.0.1", port) ? port : -1) : m_http.bind_to_any_port("127.0.0.1");
         if (m_port <= 0)
             throw std::runtime_error("the test server could not bind a port on 127.0.0.1");
         m_thread = std::thread([this] { m_http.listen_after_bind(); });
@@ -234,6 +246,8 @@ private:
             auto found = m_routes.find(method_path_key(recorded.method, recorded.path));
             if (found != m_routes.end())
                 handler = found->second;
+            else
+                handler = m_fallback;
         }
         m_recorded.notify_all();
 
@@ -313,6 +327,19 @@ private:
         }
         if (stall_here(scripted.pieces.size()) && !scripted.stall_gate->pass(m_stop.get_token()))
             return false;
+        if (scripted.feed) {
+            // The feed ends with the response however it ends, so its owner stops pushing.
+            struct EndFeed {
+                Feed const& feed;
+                ~EndFeed() { feed.end(); }
+            } end_feed { *scripted.feed };
+            while (auto bytes = scripted.feed->next(m_stop.get_token())) {
+                if (!emit(*bytes))
+                    return false;
+            }
+            if (m_stop.stop_requested())
+                return false;
+        }
         return !scripted.close_after_bytes.has_value();
     }
 
@@ -352,6 +379,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_recorded;
     std::map<std::string, Handler> m_routes;
+    Handler m_fallback;
     std::vector<RecordedRequest> m_requests;
 };
 
@@ -372,7 +400,9 @@ void TestServer::route(std::string method, std::string path, Handler handler)
     m_impl->route(method, path, std::move(handler));
 }
 
-void TestServer::start() { m_impl->start(); }
+void TestServer::fallback(Handler handler) { m_impl->fallback(std::move(handler)); }
+
+void TestServer::start(int port) { m_impl->start(port); }
 
 void TestServer::stop() { m_impl->stop(); }
 

@@ -62,6 +62,37 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// A body whose pieces are decided while the response is open, for event streams that carry
+// what happens later (a backend pushing events to subscribers). The handler keeps one copy
+// and pushes; the response holds another and plays what arrives after its scripted pieces,
+// until close() ends the body or the client goes away. Copies share one state.
+class Feed {
+public:
+    Feed();
+
+    // Queues bytes for the client; false once the feed is closed or the client went away.
+    bool push(std::string bytes);
+    // Ends the body normally after what is queued.
+    void close();
+    // True while the response is playing or waiting to play, and close() was not called.
+    bool is_open() const;
+
+    // The server waits here for the next bytes; none once the feed is closed and drained or
+    // `stop` was requested.
+    std::optional<std::string> next(std::stop_token stop) const;
+    // The server marks the feed as ended when the client went away.
+    void end() const;
+
+private:
+    struct State {
+        mutable std::mutex mutex;
+        mutable std::condition_variable_any changed;
+        std::vector<std::string> queued;
+        bool closed = false;
+    };
+    std::shared_ptr<State> m_state;
+};
+
 enum class Framing {
     ContentLength, // the whole body's length is announced up front
     Chunked, // Transfer-Encoding: chunked, one chunk per piece
@@ -91,6 +122,7 @@ struct Response {
     std::optional<Gate> stall_gate;
     std::size_t stall_after = 0;
     std::optional<std::size_t> close_after_bytes;
+    std::optional<Feed> feed;
 
     // A complete body with its length announced.
     static Response fixed(int status, std::string body = {}, std::string content_type = "text/plain; charset=utf-8");
@@ -115,6 +147,8 @@ struct Response {
     Response& stall(Gate gate, std::size_t after_pieces = 0);
     // Closes the connection after `body_bytes` bytes of the body.
     Response& close_after(std::size_t body_bytes);
+    // After the pieces, plays what `feed` receives until it closes (chunked framing).
+    Response& live(Feed feed);
 
     // The body as the client receives it when nothing is cut short.
     std::string body() const;
@@ -154,10 +188,12 @@ public:
     // Answers from a function of the request, for answers that depend on what was sent or
     // that change from one request to the next. It runs on a server thread.
     void route(std::string method, std::string path, Handler handler);
+    // Answers every request that matches no route, in place of the 404.
+    void fallback(Handler handler);
 
-    // Binds 127.0.0.1 on a free port and starts answering; throws std::runtime_error when it
-    // cannot. A server starts once.
-    void start();
+    // Binds 127.0.0.1 on `port` (0: a free one) and starts answering; throws std::runtime_error
+    // when it cannot. A server starts once.
+    void start(int port = 0);
     // Stops accepting, ends every stall, delay and open connection, and waits for the server
     // threads. The destructor calls it.
     void stop();

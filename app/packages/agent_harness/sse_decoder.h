@@ -1,55 +1,33 @@
 #pragma once
 
-// Server-sent events over the decoded text of a streaming response, reduced to the fields
-// the provider clients need ("event" and "data").
+// Server-sent events of the provider clients (the App's decoder) and the strict UTF-8
+// decoding of their response bodies.
+
+#include "app/platform/sse/sse_decoder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
-#include <deque>
 #include <optional>
 #include <vector>
 
 namespace tessarin::agent_harness {
 
-struct ServerSentEvent {
-    std::optional<QString> event;
-    QString data;
-    // The non-empty lines received since the previous event (the last kMaxRawLines),
-    // shown only in error texts.
-    QStringList rawLines;
+using ServerSentEvent = sse::ServerSentEvent;
 
-    friend bool operator==(ServerSentEvent const&, ServerSentEvent const&) = default;
-};
-
-// One decoder per stream. Endpoints are not trusted to bound their events, so one event may
-// hold at most kMaxEventChars characters; beyond that the stream fails with a FormatError.
+// The App's event decoder, failing with the harness's FormatError like every other format
+// fault of a provider's answer.
 class SseDecoder {
 public:
-    static constexpr qsizetype kMaxEventChars = 16 * 1024 * 1024;
-    static constexpr qsizetype kMaxRawLines = 64;
+    static constexpr qsizetype kMaxEventChars = sse::SseDecoder::kMaxEventChars;
+    static constexpr qsizetype kMaxRawLines = sse::SseDecoder::kMaxRawLines;
 
-    // Appends one chunk of text and returns the events it completed, in order.
     std::vector<ServerSentEvent> feed(QStringView chunk);
-    // End of input: the remaining lines and the pending event.
     std::vector<ServerSentEvent> finish();
 
 private:
-    void takeLines(std::vector<ServerSentEvent>& out);
-    void interpretLine(QStringView line, std::vector<ServerSentEvent>& out);
-    void dispatch(std::vector<ServerSentEvent>& out);
-    void checkSize(qsizetype unfinished) const;
-
-    QString m_buffer;
-    qsizetype m_scanned = 0;
-    bool m_bomChecked = false;
-    bool m_skipLeadingLf = false;
-    std::optional<QString> m_eventName;
-    QStringList m_dataLines;
-    qsizetype m_dataChars = 0;
-    std::deque<QString> m_rawLines;
-    qsizetype m_rawChars = 0;
+    sse::SseDecoder m_decoder;
 };
 
 // Strict UTF-8 for response bodies: multi-byte sequences split across chunks are joined,

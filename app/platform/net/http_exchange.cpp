@@ -11,7 +11,15 @@
 
 namespace tessarin::net {
 
-QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall call, TimeLimits limits)
+QByteArray headerValue(HttpHeaders const& headers, QByteArrayView name)
+{
+    for (auto const& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall const& call, TimeLimits limits)
 {
     QNetworkRequest request(call.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -66,6 +74,12 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager& network, HttpCall call, 
     if (!status.isValid())
         throw errors::HttpClientError(
             QStringLiteral("The request failed: %1").arg(reply->errorString().replace(call.url.toString(), where)),
+            std::nullopt, {}, where);
+    // Errors below the content range are the connection's own: the headers came, but the
+    // body broke off, and a partial body must never pass for the answer.
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        throw errors::HttpClientError(
+            QStringLiteral("The answer broke off: %1").arg(reply->errorString().replace(call.url.toString(), where)),
             std::nullopt, {}, where);
     HttpAnswer answer;
     answer.status = status.toInt();

@@ -102,7 +102,7 @@ QCoro::Task<ApiResponse> ApiClient::send(
             call.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + token.toUtf8()));
     }
 
-    net::HttpAnswer answer = co_await net::exchange(*m_network, std::move(call), m_options.limits);
+    net::HttpAnswer answer = co_await net::exchange(*m_network, call, m_options.limits);
     if (answer.status == 304 && cacheable) {
         // Not modified: the stored answer stands, however old.
         if (auto stored = m_cache.lookup(key))

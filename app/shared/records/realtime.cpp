@@ -1,6 +1,6 @@
 #include "app/shared/records/realtime.h"
 
-#include "app/packages/agent_harness/sse_decoder.h"
+#include "app/platform/sse/sse_decoder.h"
 #include "app/shared/records/records_error.h"
 
 #include <QCoroSignal>
@@ -52,7 +52,7 @@ void Realtime::connectStream()
     request.setRawHeader("Accept-Language", RecordsClient::languageTag);
     if (!m_client.authStore().token().isEmpty())
         request.setRawHeader("Authorization", m_client.authStore().token().toUtf8());
-    m_decoder = std::make_unique<agent_harness::SseDecoder>();
+    m_decoder = std::make_unique<sse::SseDecoder>();
     m_utf8 = QStringDecoder(QStringDecoder::Utf8);
     m_stream = m_network.get(request);
     connect(m_stream, &QNetworkReply::readyRead, this, &Realtime::onData);
@@ -124,6 +124,8 @@ QCoro::Task<> Realtime::postTopics()
     QPointer<Realtime> self(this);
     try {
         co_await m_client.send(QByteArrayLiteral("POST"), QStringLiteral("/api/realtime"), {}, std::move(body));
+        if (self)
+            Q_EMIT self->topicsPosted();
     } catch (std::exception const&) {
         // The connection is cut so the next one posts the topics again.
         qCWarning(lcRealtime) << "The realtime topics could not be posted; connecting again.";
@@ -136,12 +138,16 @@ QCoro::Task<quint64> Realtime::subscribe(QString topic, Listener listener)
 {
     quint64 id = m_nextId++;
     m_listeners.emplace(id, std::make_pair(std::move(topic), std::move(listener)));
+    if (!m_clientId.isEmpty()) {
+        co_await postTopics();
+        co_return id;
+    }
     if (!m_stream) {
         m_reconnect.stop();
         connectStream();
-    } else if (!m_clientId.isEmpty()) {
-        co_await postTopics();
     }
+    // The connection's greeting posts every topic; the subscription stands once that is done.
+    co_await qCoro(this, &Realtime::topicsPosted, subscribeWait);
     co_return id;
 }
 

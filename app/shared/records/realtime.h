@@ -21,7 +21,7 @@
 #include <map>
 #include <memory>
 
-namespace tessarin::agent_harness {
+namespace tessarin::sse {
 class SseDecoder;
 }
 
@@ -36,7 +36,9 @@ public:
     ~Realtime() override;
 
     // Listens to a topic ("notifications/*", "notifications/<id>", "@oauth2"); the returned
-    // id ends the subscription through unsubscribe(). The first subscription connects.
+    // id ends the subscription through unsubscribe(). The first subscription connects. It
+    // completes once the backend holds the topic (or after subscribeWait when the backend
+    // cannot be reached; the stream keeps trying), so an event sent right after is not lost.
     QCoro::Task<quint64> subscribe(QString topic, Listener listener);
     // Drops one subscription; the last one closes the stream.
     QCoro::Task<> unsubscribe(quint64 id);
@@ -46,9 +48,13 @@ public:
     // Waits between reconnections; tests shorten it.
     void setReconnectDelay(std::chrono::milliseconds delay) { m_reconnectDelay = delay; }
 
+    static constexpr std::chrono::seconds subscribeWait { 15 };
+
 Q_SIGNALS:
     void connected(QString clientId);
     void disconnected();
+    // The backend accepted the topics of the current connection.
+    void topicsPosted();
 
 private:
     void connectStream();
@@ -61,7 +67,7 @@ private:
     RecordsClient& m_client;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_stream;
-    std::unique_ptr<agent_harness::SseDecoder> m_decoder;
+    std::unique_ptr<sse::SseDecoder> m_decoder;
     QStringDecoder m_utf8 { QStringDecoder::Utf8 };
     QString m_clientId;
     std::map<quint64, std::pair<QString, Listener>> m_listeners;

@@ -4,11 +4,11 @@
 #include "app/platform/values/url_redaction.h"
 #include "app/shared/records/records_error.h"
 
-#include <QCoroNetworkReply>
+#include "app/platform/net/http_exchange.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 
 namespace tessarin::records {
 
@@ -91,78 +91,40 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
     QPointer<RecordsClient> self(this);
 
     for (int hop = 0;; ++hop) {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        // Our own watchdogs below keep the time limits, so a time-out is told apart from an abort.
-        request.setTransferTimeout(0);
+        net::HttpCall call { method, url, {}, payload };
         bool ownLanguage = false;
         for (auto const& [name, value] : headers) {
-            request.setRawHeader(name, value);
+            call.headers.append(qMakePair(name, value));
             ownLanguage = ownLanguage || name.compare("accept-language", Qt::CaseInsensitive) == 0;
         }
         if (!ownLanguage)
-            request.setRawHeader("Accept-Language", languageTag);
+            call.headers.append(qMakePair(QByteArray("Accept-Language"), QByteArray(languageTag)));
         if (body)
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            call.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         // The session token goes only to the backend itself, never across origins.
         if (sameOrigin(url) && !m_authStore->token().isEmpty())
-            request.setRawHeader("Authorization", m_authStore->token().toUtf8());
+            call.headers.append(qMakePair(QByteArray("Authorization"), m_authStore->token().toUtf8()));
 
-        QNetworkReply* reply = m_network->sendCustomRequest(request, method, payload);
-        bool timedOut = false;
-        bool tooLarge = false;
-        QTimer connectTimer;
-        connectTimer.setSingleShot(true);
-        QObject::connect(&connectTimer, &QTimer::timeout, reply, [&timedOut, reply] {
-            timedOut = true;
-            reply->abort();
-        });
-        // Once the request is out, the idle limit takes over: every arrival of data re-arms it.
-        QTimer idleTimer;
-        idleTimer.setSingleShot(true);
-        idleTimer.setInterval(m_timeouts.idle);
-        QObject::connect(&idleTimer, &QTimer::timeout, reply, [&timedOut, reply] {
-            timedOut = true;
-            reply->abort();
-        });
-        auto dataArrived = [&connectTimer, &idleTimer] {
-            connectTimer.stop();
-            idleTimer.start();
-        };
-        QObject::connect(reply, &QNetworkReply::requestSent, &idleTimer, dataArrived);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, dataArrived);
-        QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, dataArrived);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, &idleTimer, dataArrived);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply](qint64 received, qint64) {
-            if (received > maxAnswerBytes) {
-                tooLarge = true;
-                reply->abort();
-            }
-        });
-        connectTimer.start(m_timeouts.connect);
-        co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-        connectTimer.stop();
-        idleTimer.stop();
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
-            reply, [](QNetworkReply* r) { r->deleteLater(); });
-        if (!self)
-            throw RecordsError(0, {}, url, QStringLiteral("The records client is closed."));
-
-        QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (timedOut || reply->error() == QNetworkReply::TimeoutError)
+        net::TimeLimits const limits { m_timeouts.connect, m_timeouts.idle };
+        net::HttpAnswer answer;
+        try {
+            answer = co_await net::exchange(*m_network, call, limits);
+        } catch (errors::TimeoutError const&) {
             throw errors::TimeoutError(
                 QStringLiteral("No answer from the records backend in time (%1)").arg(values::redactUrl(url)));
-        if (tooLarge)
-            throw RecordsError(0, {}, url, QStringLiteral("The records backend's answer is too large."));
-        if (!statusAttr.isValid())
+        } catch (errors::HttpClientError const&) {
             throw RecordsError(0, {}, url);
+        }
+        if (!self || m_closed)
+            throw RecordsError(0, {}, url, QStringLiteral("The records client is closed."));
+        if (answer.body.size() > maxAnswerBytes)
+            throw RecordsError(0, {}, url, QStringLiteral("The records backend's answer is too large."));
 
-        int status = statusAttr.toInt();
-        QByteArray bytes = reply->readAll();
+        int const status = answer.status;
         if (isRedirect(status)) {
             if (hop >= maxRedirects)
                 throw RecordsError(status, {}, url, QStringLiteral("Too many redirects."));
-            QUrl target = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+            QUrl target = url.resolved(QUrl::fromEncoded(net::headerValue(answer.headers, "Location")));
             if (!target.isValid() || (target.scheme() != u"http" && target.scheme() != u"https"))
                 throw RecordsError(status, {}, url, QStringLiteral("The backend redirected to an unusable address."));
             if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
@@ -173,7 +135,7 @@ QCoro::Task<values::Json> RecordsClient::send(QByteArray method, QString path, Q
             url = target;
             continue;
         }
-        values::Json decoded = decodeBody(bytes);
+        values::Json decoded = decodeBody(answer.body);
         if (status >= 400)
             throw RecordsError(status, std::move(decoded), url);
         co_return decoded;

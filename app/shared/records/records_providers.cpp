@@ -33,6 +33,9 @@ namespace {
         return store;
     }
 
+    // The outcome of the start refresh rides on the client it was made for.
+    constexpr char const* startRefreshProperty = "tessarinStartRefresh";
+
     // A QTimer holds at most about 24.8 days; a later expiry re-arms when the shorter timer fires.
     constexpr qint64 maxTimerMs = std::numeric_limits<int>::max();
 
@@ -89,7 +92,8 @@ const state::AsyncProvider<std::shared_ptr<RecordsClient>> pocketBaseProvider(
         }
         store->loadInitial(stored);
         liveStore() = store.get();
-        co_await refreshAtStart(*client);
+        StartRefresh refreshed = co_await refreshAtStart(*client);
+        client->setProperty(startRefreshProperty, int(refreshed));
         co_return client;
     },
     state::Lifetime::KeepAlive);
@@ -146,6 +150,12 @@ const state::Provider<bool> isAuthenticatedProvider(QStringLiteral("isAuthentica
     }
     return true;
 });
+
+StartRefresh startRefreshOf(RecordsClient const& client)
+{
+    QVariant value = client.property(startRefreshProperty);
+    return value.isValid() ? StartRefresh(value.toInt()) : StartRefresh::None;
+}
 
 QString readPersistedPbToken()
 {

@@ -35,6 +35,8 @@ enum class StartRefresh { None, Ok, Refused, Failed };
 // The refresh made while the client is created: none without a token; a refusal with 401 or
 // 403 ends the session; any other failure keeps it.
 QCoro::Task<StartRefresh> refreshAtStart(RecordsClient& client);
+// How the refresh went when pocketBaseProvider made `client`; None for a client it did not make.
+StartRefresh startRefreshOf(RecordsClient const& client);
 
 // The token of the live session, read without waiting; empty when signed out or before the
 // client exists. Code that needs the token without the client (the REST client) reads it here.

@@ -8,6 +8,11 @@ int runDelta(QStringList const& args);
 int runHarness(QStringList const& args);
 int runAgent(QStringList const& args);
 int runMarkdown(QStringList const& args);
+int runPrefs(QStringList const& args);
+int runSecrets(QStringList const& args);
+int runSession(QStringList const& args);
+int runRecords(QStringList const& args);
+int runRest(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -33,6 +38,13 @@ std::vector<Family> const& families()
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "
             "[FILE|-]\nnodes|links|group-citations [FILE|-]\nlink-url|cite-label|shorten TEXT",
             &runMarkdown },
+        // The App-area families below take [--data-dir DIR] [--url records|api=URL]... first.
+        { "prefs", "get KEY\nset KEY TEXT\nset-json KEY JSON\npath", &runPrefs },
+        { "secrets", "get NAME\nset NAME VALUE\ndelete NAME", &runSecrets },
+        { "session", "start\nwatch SECONDS\njwt TOKEN", &runSession },
+        { "records", "list COLLECTION [--filter F] [--param K=V]... [--sort S] [--page N] [--per-page N]",
+            &runRecords },
+        { "rest", "get [--parallel] PATH|URL|+SECONDS...\npost PATH JSON", &runRest },
     };
     return list;
 }

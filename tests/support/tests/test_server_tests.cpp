@@ -8,6 +8,7 @@
 #include <future>
 #include <gmock/gmock.h>
 #include <memory>
+#include <thread>
 
 namespace tessarin::test_support {
 namespace {
@@ -436,6 +437,63 @@ namespace {
         EXPECT_THAT(split_at("abcdef", { 2, 2 }), ElementsAre("ab", "cdef"));
         EXPECT_THROW(split_at("abc", { 2, 1 }), std::invalid_argument);
         EXPECT_THROW(split_at("abc", { 4 }), std::invalid_argument);
+    }
+
+    TEST(TestServerFeed, PlaysWhatArrivesWhileOpenAndEndsTheBodyOnClose)
+    {
+        TestServer server;
+        Feed feed;
+        server.route("GET", "/live", Response::sse({ "data: first\n\n" }).live(feed));
+        server.start();
+
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(get("/live")));
+        ASSERT_TRUE(client.read_until("first", patience));
+        EXPECT_TRUE(feed.is_open());
+        EXPECT_TRUE(feed.push("data: later\n\n"));
+        ASSERT_TRUE(client.read_until("later", patience));
+        feed.close();
+        EXPECT_FALSE(feed.push("data: too late\n\n"));
+        auto const rest = client.read_until("0\r\n\r\n", patience);
+        ASSERT_TRUE(rest);
+        EXPECT_THAT(*rest, ::testing::Not(HasSubstr("too late")));
+    }
+
+    TEST(TestServerFeed, AClientThatWentAwayEndsTheFeed)
+    {
+        TestServer server;
+        Feed feed;
+        server.route("GET", "/live", Response::sse({ "data: hello\n\n" }).live(feed));
+        server.start();
+        {
+            RawClient client(server.port());
+            ASSERT_TRUE(client.send(get("/live")));
+            ASSERT_TRUE(client.read_until("hello", patience));
+        }
+        // The server learns of the lost client when it next writes.
+        auto const deadline = std::chrono::steady_clock::now() + patience;
+        while (feed.is_open() && std::chrono::steady_clock::now() < deadline) {
+            feed.push(std::string(64 * 1024, ':') + "\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(feed.is_open());
+    }
+
+    TEST(TestServerFallback, AnswersWhatNoRouteMatches)
+    {
+        TestServer server;
+        server.route("GET", "/routed", Response::fixed(200, "routed"));
+        server.fallback(
+            [](RecordedRequest const& request) { return Response::fixed(200, "fallback " + request.path); });
+        server.start();
+        for (auto const& [path, body] :
+            { std::pair { "/routed", "routed" }, std::pair { "/else", "fallback /else" } }) {
+            RawClient client(server.port());
+            ASSERT_TRUE(client.send(get(path)));
+            auto const bytes = client.read_until(body, patience);
+            ASSERT_TRUE(bytes) << path;
+            EXPECT_EQ(split_response(*bytes).body, body);
+        }
     }
 
 } // namespace

@@ -63,4 +63,27 @@ TEST(Realtime, ReconnectsAndPostsTheTopicsAgain)
     EXPECT_FALSE(realtime.isConnected());
 }
 
+// A subscription stands once the backend holds its topic: an event the backend sends for it
+// right after subscribe() completes reaches the listener (the OAuth2 sign-in relies on it).
+TEST(Realtime, SubscribeCompletesOnceTheBackendHoldsTheTopic)
+{
+    TestServer server;
+    Gate hold;
+    server.route(
+        "GET", "/api/realtime", Response::sse({ "event: PB_CONNECT\ndata: {\"clientId\":\"c1\"}\n\n" }).stall(hold, 1));
+    server.route("POST", "/api/realtime", Response::fixed(204).delay_headers(std::chrono::milliseconds(300)));
+    server.start();
+
+    auto store = std::make_shared<AuthStore>(std::make_shared<MemoryStorage>());
+    RecordsClient client(QUrl(QString::fromStdString(server.origin())), store);
+    Realtime realtime(client);
+    auto id = run(realtime.subscribe(QStringLiteral("@oauth2"), [](Json const&) {}));
+    ASSERT_TRUE(id.value);
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(Json::parse(requests[1].body)["subscriptions"], Json::array({ "@oauth2" }));
+    hold.open();
+}
+
 } // namespace

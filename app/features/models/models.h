@@ -1,0 +1,23 @@
+#pragma once
+
+// Provider keys and model catalogs.
+//
+// Offers:
+//   provider_presets.h  ByokAuthMethod, ByokCapability(ies), AiProviderPreset(s), ProviderBrand,
+//                       the credential and base-URL validation
+//   byok_entry.h        ByokKeyEntry, ByokVaultConfig, byokKeyPreview
+//   byok_store.h        ByokVault, ByokStore, byokStoreProvider, modelCatalogKeyReaderProvider
+//   model_option.h      ModelOption, ModelPricing, ModelReasoningSupport
+//   catalog_http.h      CatalogHttpClient (QtCatalogHttpClient): one bounded GET, same-origin redirects
+//   catalog_service.h   ModelCatalogService, ModelCatalogResult, AuthStatus, probeByokKey,
+//                       modelCatalogServiceProvider, the endpoint classification and built-in lists
+//   catalog_cache.h     ModelCatalogEntryState, CatalogCache, ModelCatalogCache,
+//                       modelCatalogCacheProvider, mergedModelOptions
+
+#include "app/features/models/byok_entry.h"
+#include "app/features/models/byok_store.h"
+#include "app/features/models/catalog_cache.h"
+#include "app/features/models/catalog_http.h"
+#include "app/features/models/catalog_service.h"
+#include "app/features/models/model_option.h"
+#include "app/features/models/provider_presets.h"

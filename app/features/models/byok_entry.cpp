@@ -112,6 +112,26 @@ bool ByokVaultConfig::hasActiveKey() const
     return entry && entry->isUsable();
 }
 
+std::vector<ByokKeyEntry> parseStoredByokEntries(std::optional<QString> const& text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    auto const decoded = values::parseJson(text->toUtf8());
+    if (!decoded || !decoded->is_array())
+        return {};
+    std::vector<ByokKeyEntry> entries;
+    for (auto const& element : *decoded) {
+        if (!element.is_object())
+            continue;
+        auto entry = ByokKeyEntry::fromJson(element);
+        // One unreadable entry makes the whole stored list untrustworthy.
+        if (!entry)
+            return {};
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
 std::optional<QString> byokKeyPreview(std::optional<QString> const& secret)
 {
     if (!secret || secret->isEmpty())

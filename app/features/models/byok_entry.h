@@ -51,6 +51,10 @@ struct ByokVaultConfig {
 
 inline constexpr int maxByokEntries = 10;
 
+// The entries of the stored vault text; empty when it is missing, not a JSON list, or holds an
+// entry that cannot be read.
+std::vector<ByokKeyEntry> parseStoredByokEntries(std::optional<QString> const& text);
+
 // The masked form of a secret shown in lists: none for an empty secret, four bullets for a
 // short one, else its first three and last four characters around an ellipsis.
 std::optional<QString> byokKeyPreview(std::optional<QString> const& secret);

@@ -24,8 +24,8 @@ namespace {
     // secret's name (never its value).
     [[noreturn]] void throwSecretFailure(QString const& operation, QString const& name, std::exception_ptr error)
     {
-        throw errors::StateError(QStringLiteral("Secret storage %1 failed for \"%2\": %3")
-                                     .arg(operation, name, errors::errorText(error)));
+        throw errors::StateError(
+            QStringLiteral("Secret storage %1 failed for \"%2\": %3").arg(operation, name, errors::errorText(error)));
     }
 
     QString trimmedLower(QString const& text) { return text.trimmed().toLower(); }
@@ -92,23 +92,7 @@ QCoro::Task<> ByokVault::deleteSecret(QString name)
 
 std::vector<ByokKeyEntry> ByokVault::readStoredEntries() const
 {
-    auto const text = m_preferences->getString(pref(ByokPreferenceKeys::vault));
-    if (!text || text->isEmpty())
-        return {};
-    auto const decoded = values::parseJson(text->toUtf8());
-    if (!decoded || !decoded->is_array())
-        return {};
-    std::vector<ByokKeyEntry> entries;
-    for (auto const& element : *decoded) {
-        if (!element.is_object())
-            continue;
-        auto entry = ByokKeyEntry::fromJson(element);
-        // One unreadable entry makes the whole stored list untrustworthy.
-        if (!entry)
-            return {};
-        entries.push_back(std::move(*entry));
-    }
-    return entries;
+    return parseStoredByokEntries(m_preferences->getString(pref(ByokPreferenceKeys::vault)));
 }
 
 QCoro::Task<> ByokVault::persist(std::vector<ByokKeyEntry> const& entries, std::optional<QString> const& activeId)
@@ -126,8 +110,7 @@ QCoro::Task<> ByokVault::persist(std::vector<ByokKeyEntry> const& entries, std::
 
 QString ByokVault::newId(std::optional<int> count) const
 {
-    auto const micros
-        = std::chrono::duration_cast<std::chrono::microseconds>(m_clock.now().time_since_epoch()).count();
+    auto const micros = std::chrono::duration_cast<std::chrono::microseconds>(m_clock.now().time_since_epoch()).count();
     QString id = QString::number(micros);
     if (count)
         id += QLatin1Char('_') + QString::number(*count);
@@ -143,7 +126,8 @@ QCoro::Task<std::optional<ByokKeyEntry>> ByokVault::migrateLegacy()
     ByokKeyEntry entry;
     entry.baseUrl = m_preferences->getString(pref(ByokPreferenceKeys::legacyBaseUrl))
                         .value_or(AiProviderPresets::info(AiProviderPreset::openai).defaultBaseUrl);
-    entry.model = m_preferences->getString(pref(ByokPreferenceKeys::legacyModel)).value_or(QStringLiteral("gpt-4o-mini"));
+    entry.model
+        = m_preferences->getString(pref(ByokPreferenceKeys::legacyModel)).value_or(QStringLiteral("gpt-4o-mini"));
     entry.id = newId(std::nullopt);
     co_await self->writeSecret(storage::SecretKeys::byok(entry.id), secret->trimmed());
     co_await self->deleteSecret(pref(ByokPreferenceKeys::legacySecret));
@@ -221,8 +205,8 @@ void ByokVault::publish(ByokVaultConfig next)
         m_publish(next);
 }
 
-QCoro::Task<ByokKeyEntry> ByokVault::addEntry(QString apiKey, ByokAuthMethod authMethod, QString baseUrl,
-    QString label, QString provider, std::optional<ByokCapabilities> capabilities)
+QCoro::Task<ByokKeyEntry> ByokVault::addEntry(QString apiKey, ByokAuthMethod authMethod, QString baseUrl, QString label,
+    QString provider, std::optional<ByokCapabilities> capabilities)
 {
     auto self = shared_from_this();
     auto lock = co_await self->m_mutations.lock();
@@ -389,8 +373,8 @@ QCoro::Task<ByokVaultConfig> ByokStore::build()
     co_return co_await vault->load();
 }
 
-QCoro::Task<ByokKeyEntry> ByokStore::addEntry(QString apiKey, ByokAuthMethod authMethod, QString baseUrl,
-    QString label, QString provider, std::optional<ByokCapabilities> capabilities)
+QCoro::Task<ByokKeyEntry> ByokStore::addEntry(QString apiKey, ByokAuthMethod authMethod, QString baseUrl, QString label,
+    QString provider, std::optional<ByokCapabilities> capabilities)
 {
     return m_vault->addEntry(std::move(apiKey), authMethod, std::move(baseUrl), std::move(label), std::move(provider),
         std::move(capabilities));
@@ -415,8 +399,8 @@ QCoro::Task<std::optional<QString>> ByokStore::readActiveKey() { return m_vault-
 
 const state::AsyncNotifierProvider<ByokStore> byokStoreProvider(QStringLiteral("byokStoreProvider"));
 
-const state::Provider<ModelCatalogKeyReader> modelCatalogKeyReaderProvider(QStringLiteral(
-                                                                               "modelCatalogKeyReaderProvider"),
+const state::Provider<ModelCatalogKeyReader> modelCatalogKeyReaderProvider(
+    QStringLiteral("modelCatalogKeyReaderProvider"),
     [](state::Ref& ref) -> ModelCatalogKeyReader {
         QPointer<state::ProviderContainer> container = &ref.container();
         return [container](QString id) { return readKeyThrough(container, std::move(id)); };

@@ -102,9 +102,8 @@ QCoro::Task<> CatalogCache::fetch(ByokKeyEntry entry, quint64 generation)
 {
     auto self = shared_from_this();
     auto current = stateOf(entry.id);
-    ModelCatalogEntryState loading = current && current->baseUrl == entry.baseUrl
-        ? *current
-        : ModelCatalogEntryState::emptyFor(entry.baseUrl);
+    ModelCatalogEntryState loading
+        = current && current->baseUrl == entry.baseUrl ? *current : ModelCatalogEntryState::emptyFor(entry.baseUrl);
     loading.error.reset();
     loading.loading = true;
     set(entry.id, loading);

@@ -22,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace tessarin::models {
 
 // The catalog refreshes' diagnostics go to the debug log under "agent".

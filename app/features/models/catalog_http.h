@@ -70,8 +70,8 @@ public:
     QCoro::Task<CatalogHttpResponse> get(QUrl url, CatalogHeaders headers) override;
 
 private:
-    QCoro::Task<CatalogHttpResponse> getOnce(QUrl const& url, CatalogHeaders const& headers,
-        std::chrono::steady_clock::time_point deadline, QUrl* redirect);
+    QCoro::Task<CatalogHttpResponse> getOnce(
+        QUrl const& url, CatalogHeaders const& headers, std::chrono::steady_clock::time_point deadline, QUrl* redirect);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::chrono::milliseconds m_timeout;

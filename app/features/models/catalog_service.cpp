@@ -292,7 +292,8 @@ ByokProbeResult probeResultFor(ModelCatalogResult const& result)
 {
     if (!result.error) {
         if (result.models.isEmpty())
-            return { ByokProbeOutcome::verified, QStringLiteral("Key accepted (provider did not expose a model list)") };
+            return { ByokProbeOutcome::verified,
+                QStringLiteral("Key accepted (provider did not expose a model list)") };
         return { ByokProbeOutcome::verified,
             QStringLiteral("Key accepted · %1 models available").arg(result.models.size()) };
     }
@@ -317,7 +318,8 @@ QCoro::Task<ByokProbeResult> probeByokKey(
     QString apiKey, QString baseUrl, std::optional<QString> providerKey, std::shared_ptr<CatalogHttpClient> client)
 {
     ModelCatalogService service(client ? std::move(client) : std::make_shared<QtCatalogHttpClient>());
-    co_return probeResultFor(co_await service.fetchModels(std::move(apiKey), std::move(baseUrl), std::move(providerKey)));
+    co_return probeResultFor(
+        co_await service.fetchModels(std::move(apiKey), std::move(baseUrl), std::move(providerKey)));
 }
 
 const state::Provider<std::shared_ptr<ModelCatalogService>> modelCatalogServiceProvider(

@@ -244,7 +244,8 @@ ModelOption ModelOption::fromEntry(Json const& entry)
     out.contextWindow = wholeNumber(firstPresent(
         entry, { { "context_length" }, { "context_window" }, { "max_context_length" }, { "limit", "context" } }));
     auto const maxOutput = wholeNumber(firstPresent(entry,
-        { { "max_output_tokens" }, { "max_tokens" }, { "limit", "output" }, { "top_provider", "max_completion_tokens" } }));
+        { { "max_output_tokens" }, { "max_tokens" }, { "limit", "output" },
+            { "top_provider", "max_completion_tokens" } }));
     if (maxOutput && *maxOutput >= 1)
         out.maxOutputTokens = maxOutput;
 

@@ -8,6 +8,7 @@ int runDelta(QStringList const& args);
 int runHarness(QStringList const& args);
 int runAgent(QStringList const& args);
 int runMarkdown(QStringList const& args);
+int runKeys(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -30,6 +31,16 @@ std::vector<Family> const& families()
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "
             "[FILE|-]\nnodes|links|group-citations [FILE|-]\nlink-url|cite-label|shorten TEXT",
             &runMarkdown },
+        { "keys",
+            "[--data-dir DIR] keys list\n--data-dir DIR keys add --base-url U [--label L] [--provider P] [--auth "
+            "apiKey|subscriptionKey|oauthToken] [--capabilities chat,image] [--key-stdin]\n--data-dir DIR keys update "
+            "ID "
+            "[--base-url U] [--label L] [--provider P] [--auth KIND] [--capabilities LIST] [--key-stdin|--clear-key]\n"
+            "--data-dir DIR keys remove|activate ID\n--data-dir DIR keys enable on|off\nprovider-key URL\nvalidate-url "
+            "URL\nvalidate-key PROVIDER KIND (value on standard input)\ncatalog fetch|probe --base-url U [--provider "
+            "P] "
+            "[--key-stdin]\n--data-dir DIR catalog refresh [--force] [--repeat N]",
+            &runKeys },
     };
     return list;
 }

@@ -40,8 +40,8 @@ protected:
     ByokKeyEntry add(ByokVault& vault, QString key, QString baseUrl, QString label = {}, QString provider = {})
     {
         clock.advance(std::chrono::microseconds(1));
-        return waitForTask(vault.addEntry(std::move(key), ByokAuthMethod::apiKey, std::move(baseUrl),
-            std::move(label), std::move(provider)));
+        return waitForTask(vault.addEntry(
+            std::move(key), ByokAuthMethod::apiKey, std::move(baseUrl), std::move(label), std::move(provider)));
     }
 
     std::shared_ptr<prefs::PreferencesStore> preferences = prefs::PreferencesStore::inMemory();
@@ -106,8 +106,8 @@ TEST_F(ByokVaultTest, AddingRefusesWhatCannotBeStored)
 {
     auto vault = loaded();
     EXPECT_EQ(failureOf([&] { add(*vault, "sk-x", "   "); }), "Invalid argument(s): Base URL is required");
-    EXPECT_EQ(failureOf([&] { add(*vault, "  ", "https://api.openai.com/v1"); }),
-        "Invalid argument(s): API key is required");
+    EXPECT_EQ(
+        failureOf([&] { add(*vault, "  ", "https://api.openai.com/v1"); }), "Invalid argument(s): API key is required");
     // A keyless local endpoint needs no secret and is usable without one.
     auto const local = add(*vault, "", "http://localhost:11434/v1");
     EXPECT_FALSE(local.hasKey);
@@ -267,8 +267,8 @@ TEST_F(ByokVaultTest, SecretStoreFailuresLeaveThePreferencesUntouched)
 
     secrets->failWrites = true;
     auto const addFailure = failureOf([&] { add(*vault, "sk-new-secret", "https://api.openai.com/v1"); });
-    EXPECT_TRUE(QString::fromStdString(addFailure)
-                    .startsWith("Bad state: Secret storage write failed for \"ai_byok_key_"))
+    EXPECT_TRUE(
+        QString::fromStdString(addFailure).startsWith("Bad state: Secret storage write failed for \"ai_byok_key_"))
         << addFailure;
     EXPECT_TRUE(QString::fromStdString(addFailure).endsWith("\": Exception: disk full")) << addFailure;
     EXPECT_EQ(failureOf([&] {
@@ -346,7 +346,8 @@ TEST_F(ByokVaultTest, TheStoreProviderPublishesEveryMutation)
         state::overrideWithValue(storage::secretStoreProvider, std::shared_ptr<storage::SecretStore>(secrets)),
     });
     std::vector<std::size_t> sizes;
-    auto subscription = container.listen(byokStoreProvider,
+    auto subscription = container.listen(
+        byokStoreProvider,
         [&sizes](state::AsyncValue<ByokVaultConfig> const*, state::AsyncValue<ByokVaultConfig> const& next) {
             if (auto const* vault = next.valueOrNull())
                 sizes.push_back(vault->entries.size());

@@ -133,7 +133,8 @@ TEST(CatalogParse, InputModalities)
         std::optional<QStringList> modalities;
     };
     Case const cases[] = {
-        { R"({"architecture":{"input_modalities":["TEXT","image/png","image/jpeg"]}})", QStringList { "text", "image" } },
+        { R"({"architecture":{"input_modalities":["TEXT","image/png","image/jpeg"]}})",
+            QStringList { "text", "image" } },
         { R"({"input_modalities":["text","image"],"capabilities":{"image_input":{"supported":false}}})",
             QStringList { "text", "image" } },
         { R"({"capabilities":{"image_input":{"supported":false},"input":["text","image"]}})", QStringList { "text" } },
@@ -178,8 +179,7 @@ TEST(CatalogParse, StatusOfAResultAndOfAProbe)
             ByokProbeOutcome::outOfCredits },
         { "Invalid API key (401)", 0, AuthStatus::invalidKey, ByokProbeOutcome::invalidKey },
         { "Forbidden (403). Check key permissions.", 0, AuthStatus::transportError, ByokProbeOutcome::forbidden },
-        { "Endpoint not found (404). Check the base URL.", 0, AuthStatus::notFound,
-            ByokProbeOutcome::endpointMissing },
+        { "Endpoint not found (404). Check the base URL.", 0, AuthStatus::notFound, ByokProbeOutcome::endpointMissing },
         { "Connection failed. Check the base URL.", 0, AuthStatus::transportError, ByokProbeOutcome::unreachable },
         { "Model list failed: HTTP 204", 0, AuthStatus::transportError, ByokProbeOutcome::unreachable },
         { "Insufficient balance", 0, AuthStatus::outOfCredits, ByokProbeOutcome::outOfCredits },

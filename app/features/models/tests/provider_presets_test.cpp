@@ -31,8 +31,8 @@ TEST(ProviderPresets, TablesHaveTheirRowsInOrder)
     for (auto const& brand : brands)
         if (brand.foreground)
             withForeground << brand.key;
-    EXPECT_EQ(withForeground.join(','),
-        "xai,ollama,moonshotai,zai,vercel-ai-gateway,fireworks,deepinfra,nebius,siliconflow");
+    EXPECT_EQ(
+        withForeground.join(','), "xai,ollama,moonshotai,zai,vercel-ai-gateway,fireworks,deepinfra,nebius,siliconflow");
 }
 
 TEST(ProviderPresets, EveryDefaultBaseUrlMapsBackToItsPresetAndProvider)
@@ -92,7 +92,8 @@ TEST(ProviderPresets, EndpointKinds)
     EXPECT_TRUE(ModelCatalogService::isGeminiNativeEndpoint("https://generativelanguage.googleapis.com/v1beta"));
     EXPECT_TRUE(ModelCatalogService::isAnthropicEndpoint("https://example.com", QStringLiteral(" MiniMax ")));
     EXPECT_TRUE(ModelCatalogService::isAnthropicEndpoint(defaultUrl(AiProviderPreset::minimax)));
-    EXPECT_FALSE(ModelCatalogService::isAnthropicEndpoint(defaultUrl(AiProviderPreset::openai), QStringLiteral("openai")));
+    EXPECT_FALSE(
+        ModelCatalogService::isAnthropicEndpoint(defaultUrl(AiProviderPreset::openai), QStringLiteral("openai")));
     EXPECT_TRUE(ModelCatalogService::isOpenCodeGoEndpoint(defaultUrl(AiProviderPreset::opencodeGo)));
     EXPECT_FALSE(ModelCatalogService::isOpenCodeGoEndpoint(defaultUrl(AiProviderPreset::opencodeZen)));
     EXPECT_TRUE(ModelCatalogService::isKeylessEndpoint(defaultUrl(AiProviderPreset::ollama)));
@@ -181,7 +182,8 @@ TEST(ProviderPresets, BaseUrlValidation)
         { "http://[::1]:8080", "" },
         { "http://example.com/v1", https },
         { "ftp://localhost/v1", https },
-        { "https://169.254.169.254/latest", "That address is a cloud metadata endpoint. Use your public provider URL." },
+        { "https://169.254.169.254/latest",
+            "That address is a cloud metadata endpoint. Use your public provider URL." },
         { "https://metadata.google.internal/v1",
             "That address is a cloud metadata endpoint. Use your public provider URL." },
         { "https://example.com/v1 extra", "Base URL must not contain spaces" },

@@ -13,11 +13,16 @@
 //                       modelCatalogServiceProvider, the endpoint classification and built-in lists
 //   catalog_cache.h     ModelCatalogEntryState, CatalogCache, ModelCatalogCache,
 //                       modelCatalogCacheProvider, mergedModelOptions
+//   model_variants.h    ModelVariant, ModelVariantWire, ModelVariants, preferredDisableEffort
+//   chosen_models.h     ChatModel, ChatModelVariants, ChatModelInputs (and their providers),
+//                       resolveSelectedModelId, resolveModelInput, TokenCostSource
 
 #include "app/features/models/byok_entry.h"
 #include "app/features/models/byok_store.h"
 #include "app/features/models/catalog_cache.h"
 #include "app/features/models/catalog_http.h"
 #include "app/features/models/catalog_service.h"
+#include "app/features/models/chosen_models.h"
 #include "app/features/models/model_option.h"
+#include "app/features/models/model_variants.h"
 #include "app/features/models/provider_presets.h"

@@ -39,7 +39,11 @@ std::vector<Family> const& families()
             "--data-dir DIR keys remove|activate ID\n--data-dir DIR keys enable on|off\nprovider-key URL\nvalidate-url "
             "URL\nvalidate-key PROVIDER KIND (value on standard input)\ncatalog fetch|probe --base-url U [--provider "
             "P] "
-            "[--key-stdin]\n--data-dir DIR catalog refresh [--force] [--repeat N]",
+            "[--key-stdin]\n--data-dir DIR catalog refresh [--force] [--repeat N]\nvariants|title-variant --base-url U "
+            "--provider P --model M [--support JSON] [--current ID]\nwire --provider P --base-url U\n--data-dir DIR "
+            "resolve-model --entry ID [--stored MODEL]\n--data-dir DIR model-input --entry ID --model M\n--data-dir "
+            "DIR "
+            "set-model --entry ID --model M\n--data-dir DIR set-variant --entry ID --model M [--variant V]",
             &runKeys },
     };
     return list;

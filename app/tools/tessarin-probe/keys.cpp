@@ -14,6 +14,7 @@
 //   keys [--data-dir DIR] catalog refresh [--force] [--repeat N]
 
 #include "family.h"
+#include "keys_family.h"
 
 #include "app/core/storage/modes/storage_providers.h"
 #include "app/core/storage/secrets/secret_store.h"
@@ -32,8 +33,6 @@ using values::Json;
 using namespace tessarin::models;
 
 namespace {
-
-    Json optionalText(std::optional<QString> const& text) { return text ? values::jsonString(*text) : Json(nullptr); }
 
     Json entryJson(ByokKeyEntry const& entry)
     {
@@ -92,12 +91,6 @@ namespace {
             { "authStatus", values::jsonString(authStatusName(ModelCatalogService::authStatusFor(result))) } };
     }
 
-    int printJson(Json const& json)
-    {
-        printLine(QString::fromUtf8(values::dumpJson(json)));
-        return 0;
-    }
-
     // The secret given on standard input, trimmed; none after printing the error.
     std::optional<QString> readSecretInput()
     {
@@ -130,37 +123,6 @@ namespace {
     }
 
     int failWithError(std::exception_ptr const& error) { return failWith(errors::errorText(error)); }
-
-    // The vault and the catalog cache over one data folder.
-    class DataFolder {
-    public:
-        explicit DataFolder(QString const& dir)
-            : m_preferences(prefs::PreferencesStore::open(
-                QDir(dir).filePath(QString::fromLatin1(prefs::PreferencesStore::fileName))))
-            , m_secrets(std::make_shared<storage::FileSecretStore>([dir] { return dir; },
-                  std::make_shared<storage::KeyFileSource>(QDir(dir).filePath(QStringLiteral("keys/secrets.key"))),
-                  std::make_shared<async::AsyncLock>()))
-            , m_container(std::vector<state::Override> {
-                  state::overrideWithValue(prefs::appPreferencesProvider, m_preferences),
-                  state::overrideWithValue(storage::secretStoreProvider, m_secrets),
-              })
-        {
-        }
-
-        ByokVaultConfig vault() { return async::waitForTask(m_container.readFuture(byokStoreProvider)); }
-        ByokStore& store()
-        {
-            vault();
-            return m_container.notifier(byokStoreProvider);
-        }
-        ModelCatalogCache& cache() { return m_container.notifier(modelCatalogCacheProvider); }
-        ModelCatalogStates states() { return m_container.read(modelCatalogCacheProvider); }
-
-    private:
-        std::shared_ptr<prefs::PreferencesStore> m_preferences;
-        std::shared_ptr<storage::SecretStore> m_secrets;
-        state::ProviderContainer m_container;
-    };
 
     int runVault(DataFolder& folder, QStringList args)
     {
@@ -347,6 +309,8 @@ int runKeys(QStringList const& argsIn)
             return runVault(folder, args);
         return runRefresh(folder, args.mid(1));
     }
+    if (auto const choice = runModelChoice(command, args, *dataDir))
+        return *choice;
     return runVocabulary(command, args);
 }
 

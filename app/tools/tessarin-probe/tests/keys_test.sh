@@ -13,6 +13,16 @@ expect 0 '{"error":null}' '' keys validate-url 'http://127.0.0.1:11434/v1'
 expect 0 '{"error":"Enter a endpoint api key","label":"Endpoint API key","hint":"API key: pay-as-you-go key from the Custom dashboard."}' '  ' keys validate-key custom apiKey
 expect 0 '{"providerKey":"ollama","preset":"Ollama","anthropic":false,"geminiNative":false,"openCodeGo":false,"keyless":true,"requiresApiKey":false}' '' keys provider-key 'http://localhost:11434/v1'
 
+# Reasoning variants and the choices kept per key.
+expect 0 '[{"id":"none","label":"Off","reasoningEffort":null,"thinking":false,"extraBody":{}},{"id":"thinking","label":"Thinking","reasoningEffort":null,"thinking":true,"extraBody":{"thinking":{"type":"enabled"}}}]' '' keys variants --base-url https://api.example.com/v1 --provider custom --model minimax-m3
+expect 0 '{"id":"low","label":"Low","reasoningEffort":"low","thinking":null,"extraBody":{}}' '' keys title-variant --base-url https://api.openai.com/v1 --provider openai --model gpt-5 --current HIGH
+expect 0 'null' '' keys title-variant --base-url https://api.openai.com/v1 --provider openai --model gpt-5
+expect 0 '{"wire":"openRouter"}' '' keys wire --provider OpenRouter --base-url https://x.example
+expect 0 '{"ai_chat_models_v1":{"e1":"m1"}}' '' keys --data-dir "$work/choice" set-model --entry e1 --model ' m1 '
+expect 0 '{"ai_chat_variants_v1":{"e1|m1":"high"}}' '' keys --data-dir "$work/choice" set-variant --entry e1 --model m1 --variant HIGH
+expect 0 '{"ai_chat_variants_v1":{}}' '' keys --data-dir "$work/choice" set-variant --entry e1 --model m1 --variant Default
+expect 0 '{"inputs":["text"],"seesImages":false}' '' keys --data-dir "$work/choice" model-input --entry e1 --model llama3.2
+
 # The vault: the secret comes from standard input and appears only as its preview.
 out=$(printf ' sk-probe-secret-42 ' | "$probe" keys --data-dir "$data" keys add --base-url https://api.groq.com/openai/v1 --label Work --key-stdin)
 case "$out" in
@@ -29,6 +39,7 @@ case "$out" in
 *'"label":"Home"'*'"hasKey":false'*) ;;
 *) echo "FAIL: update printed $out"; failures=$((failures + 1)) ;;
 esac
+expect 0 '{"model":"gpt-5"}' '' keys --data-dir "$data" resolve-model --entry "$id" --stored deepseek/gpt-5
 expect 0 '{"entries":[],"activeId":null,"enabled":true,"isDirectActive":false}' '' keys --data-dir "$data" keys remove "$id"
 
 # The catalog against a loopback provider.

@@ -155,7 +155,8 @@ void ModelRowDelegate::paint(QPainter* painter, QStyleOptionViewItem const& opti
     int left = rect.left() + 12;
     bool const showProvider = !m_state.scopeEntryId();
     if (showProvider) {
-        paintProviderIcon(*painter, QRectF(left, rect.top() + 16, 30, 30), item.entry.providerKey(), palette);
+        paintProviderIcon(
+            *painter, QRectF(left, rect.top() + (rect.height() - 30) / 2.0, 30, 30), item.entry.providerKey(), palette);
         left += 40;
     }
     int const right = rect.right() - 36;
@@ -166,7 +167,15 @@ void ModelRowDelegate::paint(QPainter* painter, QStyleOptionViewItem const& opti
     painter->setFont(bold);
     painter->setPen(palette.color(QPalette::Text));
     QFontMetrics const boldMetrics(bold);
-    int const lineTop = rect.top() + 5;
+    QFont small = base;
+    small.setPointSizeF(base.pointSizeF() * 0.88);
+    QFontMetrics const smallMetrics(small);
+    QFont smallest = base;
+    smallest.setPointSizeF(base.pointSizeF() * 0.8);
+    QFontMetrics const smallestMetrics(smallest);
+    int const textHeight
+        = boldMetrics.height() + 2 + (texts.meta.isEmpty() ? 0 : smallMetrics.height()) + smallestMetrics.height();
+    int const lineTop = rect.top() + std::max(2, (rect.height() - textHeight) / 2);
     QString const title = boldMetrics.elidedText(texts.title, Qt::ElideRight, std::max(40, (right - left) / 2));
     painter->drawText(QPoint(left, lineTop + boldMetrics.ascent()), title);
     qreal x = left + boldMetrics.horizontalAdvance(title) + 8;
@@ -189,21 +198,15 @@ void ModelRowDelegate::paint(QPainter* painter, QStyleOptionViewItem const& opti
     if (item.entry.authMethod != ByokAuthMethod::apiKey)
         tag(TagKind::auth, ByokAuthMethods::shortLabel(item.entry.authMethod));
 
-    QFont small = base;
-    small.setPointSizeF(base.pointSizeF() * 0.88);
     painter->setFont(small);
     painter->setPen(palette.color(QPalette::PlaceholderText));
-    QFontMetrics const smallMetrics(small);
     int y = lineTop + boldMetrics.height() + 2;
     if (!texts.meta.isEmpty()) {
         painter->drawText(
             QPoint(left, y + smallMetrics.ascent()), smallMetrics.elidedText(texts.meta, Qt::ElideRight, right - left));
         y += smallMetrics.height();
     }
-    QFont smallest = base;
-    smallest.setPointSizeF(base.pointSizeF() * 0.8);
     painter->setFont(smallest);
-    QFontMetrics const smallestMetrics(smallest);
     painter->drawText(QPoint(left, y + smallestMetrics.ascent()),
         smallestMetrics.elidedText(texts.source, Qt::ElideRight, right - left));
 

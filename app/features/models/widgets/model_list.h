@@ -61,7 +61,7 @@ class ModelRowDelegate : public QStyledItemDelegate {
 public:
     ModelRowDelegate(ModelDialogState const& state, ModelListProxy const& proxy, QObject* parent = nullptr);
 
-    static constexpr int rowHeight = 62;
+    static constexpr int rowHeight = 56;
     static constexpr int sectionHeight = 30;
 
     void paint(QPainter* painter, QStyleOptionViewItem const& option, QModelIndex const& index) const override;

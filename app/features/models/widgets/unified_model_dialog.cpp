@@ -43,8 +43,11 @@ namespace {
     void clearLayout(QLayout* layout)
     {
         while (auto* item = layout->takeAt(0)) {
-            if (auto* widget = item->widget())
+            if (auto* widget = item->widget()) {
+                // Hidden at once: it is deleted only on a later turn of the event loop.
+                widget->hide();
                 widget->deleteLater();
+            }
             delete item;
         }
     }
@@ -97,6 +100,8 @@ UnifiedModelDialog::UnifiedModelDialog(ModelDialogInputs inputs, QWidget* parent
     bodyLayout->setSpacing(0);
     m_rail = new QWidget;
     m_rail->setFixedWidth(248);
+    // Shown once the dialog knows its width, so that a narrow dialog is not held wide by it.
+    m_rail->hide();
     auto* railLayout = new QVBoxLayout(m_rail);
     railLayout->setContentsMargins(8, 10, 8, 8);
     auto* railHeading = mutedLabel(QStringLiteral("PROVIDERS"));
@@ -110,7 +115,9 @@ UnifiedModelDialog::UnifiedModelDialog(ModelDialogInputs inputs, QWidget* parent
     railLayout->addLayout(m_railTiles);
     railLayout->addStretch();
     bodyLayout->addWidget(m_rail);
-    bodyLayout->addWidget(divider(Qt::Vertical));
+    m_railDivider = divider(Qt::Vertical);
+    m_railDivider->hide();
+    bodyLayout->addWidget(m_railDivider);
     bodyLayout->addWidget(buildModelPane(), 1);
     layout->addWidget(body, 1);
 
@@ -478,9 +485,7 @@ void UnifiedModelDialog::renderRail()
         row->addLayout(texts, 1);
         if (state) {
             auto* dot = new QLabel(state->loading ? QStringLiteral("…") : QStringLiteral("●"));
-            QPalette dotPalette = dot->palette();
-            dotPalette.setColor(QPalette::WindowText, statusColor(state, palette()));
-            dot->setPalette(dotPalette);
+            dot->setStyleSheet(QStringLiteral("color: %1").arg(statusColor(state, palette()).name()));
             dot->setToolTip(statusTooltip(*state));
             row->addWidget(dot);
         }
@@ -600,7 +605,7 @@ void UnifiedModelDialog::applyWidth()
 {
     bool const wide = width() >= 700;
     m_rail->setVisible(wide);
-    m_rail->parentWidget()->layout()->itemAt(1)->widget()->setVisible(wide);
+    m_railDivider->setVisible(wide);
     m_dropdown->setVisible(!wide);
     if (wide != m_wide) {
         m_wide = wide;

@@ -74,6 +74,7 @@ private:
     QToolButton* m_refresh = nullptr;
 
     QWidget* m_rail = nullptr;
+    QWidget* m_railDivider = nullptr;
     QVBoxLayout* m_railTiles = nullptr;
     QComboBox* m_dropdown = nullptr;
     QWidget* m_scopeHeader = nullptr;
@@ -105,7 +106,7 @@ private:
     QLineEdit* m_customId = nullptr;
     QPushButton* m_useButton = nullptr;
     QLabel* m_customError = nullptr;
-    bool m_wide = true;
+    bool m_wide = false;
     int m_loadedVersion = -1;
     QString m_filterSignature;
 };

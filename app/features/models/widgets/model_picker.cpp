@@ -249,7 +249,9 @@ void UnifiedModelPicker::paintEvent(QPaintEvent*)
     button.text.clear();
     painter.drawControl(QStyle::CE_PushButton, button);
     auto const& pal = palette();
-    QRect const area = rect().adjusted(8, 0, -8, 0);
+    // The compact form's thresholds apply to nearly its whole width.
+    int const padding = m_compact ? 2 : 8;
+    QRect const area = rect().adjusted(padding, 0, -padding, 0);
     int const width = area.width();
     int x = area.left();
     int const middle = area.center().y();

@@ -43,7 +43,9 @@ std::vector<Family> const& families()
             "--provider P --model M [--support JSON] [--current ID]\nwire --provider P --base-url U\n--data-dir DIR "
             "resolve-model --entry ID [--stored MODEL]\n--data-dir DIR model-input --entry ID --model M\n--data-dir "
             "DIR "
-            "set-model --entry ID --model M\n--data-dir DIR set-variant --entry ID --model M [--variant V]",
+            "set-model --entry ID --model M\n--data-dir DIR set-variant --entry ID --model M [--variant V]\ndialog "
+            "--fixture "
+            "FILE [--keys STEPS] [--fail-select MESSAGE] [--slow-select MS] [--png FILE [--width W] [--dark]]",
             &runKeys },
     };
     return list;

@@ -285,8 +285,14 @@ namespace {
 
 } // namespace
 
+int runKeysDialog(QStringList args);
+
 int runKeys(QStringList const& argsIn)
 {
+    // The dialog needs a widget application of its own.
+    if (argsIn.value(0) == u"dialog")
+        return runKeysDialog(argsIn.mid(1));
+
     static int argc = 1;
     static char name[] = "tessarin-probe";
     static char* argv[] = { name, nullptr };

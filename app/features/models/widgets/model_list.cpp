@@ -25,6 +25,22 @@ ModelRowTexts modelRowTexts(ModelDialogState const& state, EntryModel const& ite
     return texts;
 }
 
+std::vector<RowTag> modelRowTags(ModelDialogState const& state, EntryModel const& item)
+{
+    std::vector<RowTag> tags;
+    if (state.inputs().warnMandatoryReasoning && item.model.reasoning && item.model.reasoning->mandatory)
+        tags.push_back({ TagKind::auth, QStringLiteral("reasoning") });
+    if (state.inputs().recommendedModelIds.contains(item.model.id))
+        tags.push_back({ TagKind::auth, QStringLiteral("Fast") });
+    if (item.model.isFree)
+        tags.push_back({ TagKind::free, {} });
+    bool const sees = modelInputSeesImages(resolveModelInput(item.model.id, item.model.inputModalities));
+    tags.push_back({ sees ? TagKind::vision : TagKind::text, {} });
+    if (item.entry.authMethod != ByokAuthMethod::apiKey)
+        tags.push_back({ TagKind::auth, ByokAuthMethods::shortLabel(item.entry.authMethod) });
+    return tags;
+}
+
 ModelListModel::ModelListModel(ModelDialogState const& state, QObject* parent)
     : QAbstractListModel(parent)
     , m_state(state)
@@ -187,16 +203,8 @@ void ModelRowDelegate::paint(QPainter* painter, QStyleOptionViewItem const& opti
                  tagForeground(kind, palette), base)
             + 4;
     };
-    if (m_state.inputs().warnMandatoryReasoning && item.model.reasoning && item.model.reasoning->mandatory)
-        tag(TagKind::auth, QStringLiteral("reasoning"));
-    if (m_state.inputs().recommendedModelIds.contains(item.model.id))
-        tag(TagKind::auth, QStringLiteral("Fast"));
-    if (item.model.isFree)
-        tag(TagKind::free);
-    bool const sees = modelInputSeesImages(resolveModelInput(item.model.id, item.model.inputModalities));
-    tag(sees ? TagKind::vision : TagKind::text);
-    if (item.entry.authMethod != ByokAuthMethod::apiKey)
-        tag(TagKind::auth, ByokAuthMethods::shortLabel(item.entry.authMethod));
+    for (auto const& rowTag : modelRowTags(m_state, item))
+        tag(rowTag.kind, rowTag.label);
 
     painter->setFont(small);
     painter->setPen(palette.color(QPalette::PlaceholderText));

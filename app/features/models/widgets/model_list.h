@@ -5,6 +5,7 @@
 // and, above the first row of each key's group, that key's section header. No widget is built
 // per row, so thousands of models filter on every keystroke.
 
+#include "app/features/models/widgets/badges.h"
 #include "app/features/models/widgets/model_dialog_state.h"
 
 #include <QAbstractListModel>
@@ -81,5 +82,13 @@ struct ModelRowTexts {
     QString source; // the third line
 };
 ModelRowTexts modelRowTexts(ModelDialogState const& state, EntryModel const& item);
+
+// The tags after a row's title, in order: mandatory reasoning, "Fast", FREE, VISION or TEXT,
+// and the credential kind.
+struct RowTag {
+    TagKind kind;
+    QString label;
+};
+std::vector<RowTag> modelRowTags(ModelDialogState const& state, EntryModel const& item);
 
 } // namespace tessarin::models

@@ -23,6 +23,22 @@ expect 0 '{"ai_chat_variants_v1":{"e1|m1":"high"}}' '' keys --data-dir "$work/ch
 expect 0 '{"ai_chat_variants_v1":{}}' '' keys --data-dir "$work/choice" set-variant --entry e1 --model m1 --variant Default
 expect 0 '{"inputs":["text"],"seesImages":false}' '' keys --data-dir "$work/choice" model-input --entry e1 --model llama3.2
 
+# The unified model dialog offscreen, from a fixture.
+fixture="$(dirname "$0")/../../../../tests/data/keys/dialog_fixture.json"
+out=$("$probe" keys dialog --fixture "$fixture" --keys "scope:k2,llama,Down,Enter" 2>/dev/null)
+expected='{"onRefresh":["k2"],"force":false}
+{"onSelect":{"entry":"k2","model":"meta/llama-4:free"}}
+{"row":"k2|meta/llama-4:free","title":"llama-4:free","meta":"meta/llama-4:free","source":"Home · Sub · live","selected":false,"highlighted":true,"badges":["FREE","◉ VISION","SUB"]}
+{"status":["OpenRouter · Home · 15 models · live catalog","Needs attention","OpenRouter · Showing cached list. · Invalid API key (401)"]}
+{"busy":null}
+{"closed":true}'
+[ "$out" = "$expected" ] || { echo "FAIL: dialog replay printed:"; printf '%s\n' "$out"; failures=$((failures + 1)); }
+out=$("$probe" keys dialog --fixture "$fixture" --keys "pro,click:1" --fail-select "keyring locked" --slow-select 50 2>/dev/null | tail -3)
+expected='{"busy":"k1|deepseek-v4-pro"}
+{"busy":null,"error":"Could not switch model: Exception: keyring locked"}
+{"closed":false}'
+[ "$out" = "$expected" ] || { echo "FAIL: failing dialog choice printed:"; printf '%s\n' "$out"; failures=$((failures + 1)); }
+
 # The vault: the secret comes from standard input and appears only as its preview.
 out=$(printf ' sk-probe-secret-42 ' | "$probe" keys --data-dir "$data" keys add --base-url https://api.groq.com/openai/v1 --label Work --key-stdin)
 case "$out" in

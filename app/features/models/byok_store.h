@@ -52,6 +52,8 @@ public:
     void onPublish(Publish publish) { m_publish = std::move(publish); }
     void detach() { m_publish = nullptr; }
 
+    // Reads the vault (migrating the one-key settings of earlier builds once). Mutations wait
+    // for it; the store's build step starts it.
     QCoro::Task<ByokVaultConfig> load();
     // The loaded vault, or none before the load finished.
     std::optional<ByokVaultConfig> const& current() const { return m_current; }

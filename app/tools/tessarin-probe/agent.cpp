@@ -63,7 +63,9 @@ namespace {
                 return 0;
             }
             if (command == u"allowed-tools" && args.isEmpty()) {
-                for (auto const& tool : SkillsService::allowedToolNamesFor(state()).items())
+                // Held by name: a range over a member of a temporary would outlive the temporary.
+                auto const allowed = SkillsService::allowedToolNamesFor(state());
+                for (auto const& tool : allowed.items())
                     printLine(tool);
                 return 0;
             }

@@ -114,7 +114,8 @@ namespace {
 
     QWidget* focusedIn(UnifiedModelDialog& dialog)
     {
-        auto* focused = QApplication::focusWidget();
+        // The dialog's own focus child: an offscreen window is never the active one.
+        auto* focused = dialog.focusWidget();
         return focused ? focused : dialog.searchField();
     }
 
@@ -254,6 +255,10 @@ int runKeysDialog(QStringList args)
                 break;
         }
     }
+    // Lets the highlight's scrolling finish before anything is printed or pictured.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
     printRows(dialog);
     if (dialog.state().pendingKey()) {
         // A slow selection: its outcome follows once it completes.

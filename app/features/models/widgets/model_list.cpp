@@ -4,7 +4,10 @@
 #include "app/features/models/widgets/badges.h"
 #include "app/features/models/widgets/model_texts.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tessarin::models {
 
@@ -128,6 +131,20 @@ QSize ModelRowDelegate::sizeHint(QStyleOptionViewItem const& option, QModelIndex
 {
     int const height = rowHeight + (m_proxy.startsSection(index.row()) ? sectionHeight : 0);
     return { option.rect.width(), height };
+}
+
+bool ModelRowDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, QStyleOptionViewItem const& option, QModelIndex const& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        auto const& item = m_proxy.itemAt(index.row());
+        if (m_state.inputs().warnMandatoryReasoning && item.model.reasoning && item.model.reasoning->mandatory) {
+            QToolTip::showText(event->globalPos(),
+                QStringLiteral("Always uses hidden reasoning; may return no text for completions"), view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void ModelRowDelegate::paintSection(

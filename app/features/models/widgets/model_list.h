@@ -67,6 +67,9 @@ public:
 
     void paint(QPainter* painter, QStyleOptionViewItem const& option, QModelIndex const& index) const override;
     QSize sizeHint(QStyleOptionViewItem const& option, QModelIndex const& index) const override;
+    // The warning of a model that always reasons, as the tooltip of its row.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, QStyleOptionViewItem const& option,
+        QModelIndex const& index) override;
 
 private:
     void paintSection(QPainter& painter, QRect rect, ByokKeyEntry const& entry, QPalette const& palette) const;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -300,8 +301,10 @@ QWidget* UnifiedModelDialog::buildFooter()
     m_footerStack = new QStackedWidget;
 
     auto* summary = new QWidget;
-    auto* summaryRow = new QHBoxLayout(summary);
-    summaryRow->setContentsMargins(16, 8, 12, 8);
+    m_summaryBox = new QBoxLayout(QBoxLayout::LeftToRight, summary);
+    m_summaryBox->setContentsMargins(16, 8, 12, 8);
+    auto* summaryRow = new QHBoxLayout;
+    m_summaryBox->addLayout(summaryRow, 1);
     m_summaryIconHolder = new QWidget;
     m_summaryIconHolder->setFixedSize(24, 24);
     new QHBoxLayout(m_summaryIconHolder);
@@ -329,8 +332,11 @@ QWidget* UnifiedModelDialog::buildFooter()
         if (m_state->inputs().onManageKeys)
             m_state->inputs().onManageKeys();
     });
-    summaryRow->addWidget(m_customButton);
-    summaryRow->addWidget(m_manageButton);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    actions->addWidget(m_customButton);
+    actions->addWidget(m_manageButton);
+    m_summaryBox->addLayout(actions);
     m_footerStack->addWidget(summary);
 
     auto* form = new QWidget;
@@ -347,6 +353,8 @@ QWidget* UnifiedModelDialog::buildFooter()
     });
     heading->addWidget(closeForm);
     formLayout->addLayout(heading);
+    // One row from 520 wide; narrower, the key dropdown takes its own line.
+    m_customBox = new QBoxLayout(QBoxLayout::LeftToRight);
     auto* fields = new QHBoxLayout;
     m_customEntry = new QComboBox;
     m_customEntry->setAccessibleName(QStringLiteral("Provider"));
@@ -362,10 +370,11 @@ QWidget* UnifiedModelDialog::buildFooter()
     m_useButton->setDefault(false);
     m_useButton->setAutoDefault(false);
     connect(m_useButton, &QPushButton::clicked, this, [this] { startSelect(m_state->useCustom(m_customId->text())); });
-    fields->addWidget(m_customEntry, 3);
-    fields->addWidget(m_customId, 4);
+    m_customBox->addWidget(m_customEntry, 3);
+    fields->addWidget(m_customId, 1);
     fields->addWidget(m_useButton);
-    formLayout->addLayout(fields);
+    m_customBox->addLayout(fields, 4);
+    formLayout->addLayout(m_customBox);
     m_customError = new QLabel;
     m_customError->setWordWrap(true);
     formLayout->addWidget(m_customError);
@@ -375,6 +384,11 @@ QWidget* UnifiedModelDialog::buildFooter()
 
 void UnifiedModelDialog::startSelect(QCoro::Task<> task)
 {
+    // Keyboard focus leaves the fields while the choice is applied.
+    if (m_state->pendingKey()) {
+        if (auto* focused = focusWidget())
+            focused->clearFocus();
+    }
     // The state reports the outcome through its signals; nothing is left to wait for here.
     async::fireAndForget(std::move(task), [](std::exception_ptr) {});
 }
@@ -607,6 +621,9 @@ void UnifiedModelDialog::applyWidth()
     m_rail->setVisible(wide);
     m_railDivider->setVisible(wide);
     m_dropdown->setVisible(!wide);
+    bool const roomy = width() >= 520;
+    m_summaryBox->setDirection(roomy ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_customBox->setDirection(roomy ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (wide != m_wide) {
         m_wide = wide;
         render();
@@ -635,8 +652,18 @@ void UnifiedModelDialog::scrollToHighlight()
         if (!m_state->highlightedKey())
             return;
         int const row = m_proxy->rowOfKey(*m_state->highlightedKey());
-        if (row >= 0)
-            m_list->scrollTo(m_proxy->index(row, 0), QAbstractItemView::EnsureVisible);
+        if (row < 0)
+            return;
+        // The highlighted row settles at 0.45 of the list's height, easing out over 120 ms.
+        auto* bar = m_list->verticalScrollBar();
+        QRect const place = m_list->visualRect(m_proxy->index(row, 0));
+        int const target = std::clamp(
+            bar->value() + place.top() - int(m_list->viewport()->height() * 0.45), bar->minimum(), bar->maximum());
+        auto* animation = new QPropertyAnimation(bar, "value", bar);
+        animation->setDuration(120);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setEndValue(target);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
 

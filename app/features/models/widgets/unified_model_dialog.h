@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,8 @@ private:
     QPushButton* m_emptyClear = nullptr;
 
     QStackedWidget* m_footerStack = nullptr;
+    QBoxLayout* m_summaryBox = nullptr;
+    QBoxLayout* m_customBox = nullptr;
     QWidget* m_summaryIconHolder = nullptr;
     QLabel* m_summaryTitle = nullptr;
     QLabel* m_summarySubtitle = nullptr;

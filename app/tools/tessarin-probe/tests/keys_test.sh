@@ -33,7 +33,7 @@ expected='{"onRefresh":["k2"],"force":false}
 {"busy":null}
 {"closed":true}'
 [ "$out" = "$expected" ] || { echo "FAIL: dialog replay printed:"; printf '%s\n' "$out"; failures=$((failures + 1)); }
-out=$("$probe" keys dialog --fixture "$fixture" --keys "pro,click:1" --fail-select "keyring locked" --slow-select 50 2>/dev/null | tail -3)
+out=$("$probe" keys dialog --fixture "$fixture" --keys "pro,click:1" --fail-select "keyring locked" --slow-select 1000 2>/dev/null | tail -3)
 expected='{"busy":"k1|deepseek-v4-pro"}
 {"busy":null,"error":"Could not switch model: Exception: keyring locked"}
 {"closed":false}'

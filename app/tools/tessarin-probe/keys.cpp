@@ -12,20 +12,13 @@
 //   keys provider-key URL | validate-url URL | validate-key PROVIDER KIND (value on stdin)
 //   keys catalog fetch|probe --base-url U [--provider P] [--key-stdin]
 //   keys [--data-dir DIR] catalog refresh [--force] [--repeat N]
+// The model-choice commands are in keys_choice.cpp, the model dialog in keys_dialog.cpp.
 
-#include "family.h"
 #include "keys_family.h"
 
-#include "app/core/storage/modes/storage_providers.h"
-#include "app/core/storage/secrets/secret_store.h"
-#include "app/features/models/models.h"
-#include "app/platform/async/wait.h"
 #include "app/platform/errors/errors.h"
-#include "app/platform/prefs/app_preferences.h"
-#include "app/platform/prefs/preferences_store.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace tessarin::probe {
 
@@ -284,8 +277,6 @@ namespace {
     }
 
 } // namespace
-
-int runKeysDialog(QStringList args);
 
 int runKeys(QStringList const& argsIn)
 {

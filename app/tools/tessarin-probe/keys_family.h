@@ -62,5 +62,7 @@ private:
 // The model-choice commands (variants, wire, resolve-model, model-input, set-model,
 // set-variant, dialog); none when COMMAND is not one of them.
 std::optional<int> runModelChoice(QString const& command, QStringList args, std::optional<QString> const& dataDir);
+// The unified model dialog offscreen (keys_dialog.cpp); it makes its own widget application.
+int runKeysDialog(QStringList args);
 
 } // namespace tessarin::probe

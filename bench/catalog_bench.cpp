@@ -34,7 +34,7 @@ std::string bigModelList()
 
 void BM_ParseModelList(benchmark::State& state)
 {
-    QString const body = QString::fromStdString(bigModelList());
+    QByteArray const body = QByteArray::fromStdString(bigModelList());
     for (auto _ : state) {
         auto result = ModelCatalogService::parseBody(body);
         benchmark::DoNotOptimize(result);

@@ -205,19 +205,19 @@ QCoro::Task<ModelCatalogResult> ModelCatalogService::fetchModels(
     }
     if (response.status != 200)
         co_return ModelCatalogResult::failure(deliveredStatusText(dialect, response.status));
-    auto parsed = parseBody(QString::fromUtf8(response.body));
+    auto parsed = parseBody(response.body);
     if (dialect == Dialect::Gemini)
         co_return rewriteGemini(std::move(parsed));
     co_return parsed;
 }
 
-ModelCatalogResult ModelCatalogService::parseBody(QString const& body)
+ModelCatalogResult ModelCatalogService::parseBody(QByteArray const& body)
 {
     ModelCatalogResult out;
     if (body.isEmpty())
         return out;
     try {
-        auto decoded = values::parseJson(body.toUtf8(), modelListLimits);
+        auto decoded = values::parseJson(body, modelListLimits);
         if (!decoded)
             throw errors::AppException(decoded.error());
         Json const& root = *decoded;
@@ -227,7 +227,7 @@ ModelCatalogResult ModelCatalogService::parseBody(QString const& body)
             if (!list)
                 list = presentMember(root, "models");
         }
-        auto const harness = agent_harness::parseModelsResponse(body);
+        auto const harness = agent_harness::modelsResponseOf(root);
         if (list && list->is_array()) {
             std::vector<ModelOption> options;
             for (auto const& element : *list) {

@@ -54,7 +54,7 @@ public:
     QCoro::Task<ModelCatalogResult> fetchModels(QString apiKey, QString baseUrl, std::optional<QString> providerKey);
 
     // The body of a delivered 200 answer, read as the OpenAI-style list with details.
-    static ModelCatalogResult parseBody(QString const& body);
+    static ModelCatalogResult parseBody(QByteArray const& utf8);
     static QStringList filterChatModels(QStringList const& ids);
     static QStringList fallbackModelsFor(QString const& providerKey);
     static std::vector<ModelOption> fallbackOptionsFor(QString const& providerKey);

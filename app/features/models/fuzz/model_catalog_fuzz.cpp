@@ -21,7 +21,7 @@ void require(bool condition, char const* what)
     }
 }
 
-void checkModelList(QString const& body)
+void checkModelList(QByteArray const& body)
 {
     auto const result = ModelCatalogService::parseBody(body);
     if (result.error) {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     QByteArray const input(reinterpret_cast<char const*>(data), static_cast<qsizetype>(size));
     auto const split = input.indexOf('\0');
-    checkModelList(QString::fromUtf8(split < 0 ? input : input.left(split)));
+    checkModelList(split < 0 ? input : input.left(split));
     if (split >= 0)
         checkStoredVault(QString::fromUtf8(input.mid(split + 1)));
     return 0;

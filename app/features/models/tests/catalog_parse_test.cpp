@@ -51,7 +51,7 @@ TEST(CatalogParse, BodiesWithoutAModelArray)
     EXPECT_TRUE(broken.error->startsWith("Could not parse model list: ")) << broken.error->toStdString();
     EXPECT_TRUE(broken.models.isEmpty());
     // Nesting far beyond any model list is refused before it is decoded.
-    auto const deep = ModelCatalogService::parseBody(QString(200, '[') + QString(200, ']'));
+    auto const deep = ModelCatalogService::parseBody(QByteArray(200, '[') + QByteArray(200, ']'));
     ASSERT_TRUE(deep.error);
 }
 

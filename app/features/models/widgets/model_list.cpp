@@ -69,6 +69,8 @@ QVariant ModelListModel::data(QModelIndex const& index, int role) const
         return item.model.id;
     if (role == RowKeyRole)
         return item.rowKey();
+    if (role == Qt::AccessibleDescriptionRole)
+        return m_state.isSelected(item) ? QStringLiteral("selected") : QString();
     return {};
 }
 

@@ -42,6 +42,8 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QListView* listView() const { return m_list; }
     QLineEdit* customField() const { return m_customId; }
+    QComboBox* providerDropdown() const { return m_dropdown; }
+    QPushButton* useButton() const { return m_useButton; }
     QString statusText() const; // header subtitle, scope status, error line and empty state
     QList<QPushButton*> railTiles() const;
 

@@ -2,6 +2,7 @@
 #include "app/features/models/widgets/unified_model_dialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,25 @@ TEST_F(DialogWidget, AFailingChoiceShowsItsErrorAndKeepsTheDialogOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.statusText().contains("Could not use that model: keyring locked"));
     keep(dialog, QStringLiteral("dialog-light-custom-error"));
+}
+
+TEST_F(DialogWidget, OneKeyAndTheCustomForm)
+{
+    auto inputs = twoKeys(calls);
+    inputs.entries.resize(1);
+    UnifiedModelDialog dialog(inputs);
+    dialog.resize(560, 640);
+    dialog.show();
+    QApplication::processEvents();
+    // The dropdown has no singular form; the rail's tile has.
+    EXPECT_EQ(dialog.providerDropdown()->itemText(0), "All providers (1 keys)");
+    EXPECT_EQ(dialog.state().allProvidersSubtitle(), "1 key");
+
+    dialog.state().toggleCustom();
+    QTest::keyClicks(dialog.customField(), "   ");
+    EXPECT_FALSE(dialog.useButton()->isEnabled());
+    QTest::keyClicks(dialog.customField(), "x");
+    EXPECT_TRUE(dialog.useButton()->isEnabled());
 }
 
 TEST_F(DialogWidget, WithoutKeys)

@@ -71,9 +71,10 @@ namespace {
 
 } // namespace
 
-ModelsResponse parseModelsResponse(QString const& body)
+ModelsResponse parseModelsResponse(QString const& body) { return modelsResponseOf(parseJsonStrict(QStringView(body))); }
+
+ModelsResponse modelsResponseOf(Json const& root)
 {
-    Json const root = parseJsonStrict(QStringView(body));
     ModelsResponse out;
     if (!root.is_object())
         return out;

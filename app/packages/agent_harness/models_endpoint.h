@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 namespace tessarin::agent_harness {
 
 struct ModelsResponse {
@@ -16,6 +18,8 @@ struct ModelsResponse {
 
 // Fails with FormatError only when the body is not JSON.
 ModelsResponse parseModelsResponse(QString const& body);
+// The same reading of a body already decoded (callers that parse it under their own limits).
+ModelsResponse modelsResponseOf(nlohmann::ordered_json const& root);
 bool modelIdSuggestsVision(QString const& modelId);
 QStringList inputModalitiesFor(QString const& modelId);
 

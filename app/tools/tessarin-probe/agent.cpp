@@ -37,19 +37,6 @@ namespace {
         return pattern.match(id).hasMatch();
     }
 
-    // Takes "NAME VALUE" out of args; none when absent, and the error text when VALUE is missing.
-    std::expected<std::optional<QString>, QString> takeOption(QStringList& args, QString const& name)
-    {
-        auto const at = args.indexOf(name);
-        if (at < 0)
-            return std::nullopt;
-        if (at + 1 >= args.size())
-            return std::unexpected(name + QStringLiteral(" needs a value"));
-        QString value = args.at(at + 1);
-        args.remove(at, 2);
-        return value;
-    }
-
     class SkillsProbe {
     public:
         explicit SkillsProbe(std::shared_ptr<prefs::PreferencesStore> store)
@@ -76,7 +63,9 @@ namespace {
                 return 0;
             }
             if (command == u"allowed-tools" && args.isEmpty()) {
-                for (auto const& tool : SkillsService::allowedToolNamesFor(state()).items())
+                // Held by name: a range over a member of a temporary would outlive the temporary.
+                auto const allowed = SkillsService::allowedToolNamesFor(state());
+                for (auto const& tool : allowed.items())
                     printLine(tool);
                 return 0;
             }

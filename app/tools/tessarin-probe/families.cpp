@@ -13,6 +13,7 @@ int runSecrets(QStringList const& args);
 int runSession(QStringList const& args);
 int runRecords(QStringList const& args);
 int runRest(QStringList const& args);
+int runKeys(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -45,6 +46,22 @@ std::vector<Family> const& families()
         { "records", "list COLLECTION [--filter F] [--param K=V]... [--sort S] [--page N] [--per-page N]",
             &runRecords },
         { "rest", "get [--parallel] PATH|URL|+SECONDS...\npost PATH JSON", &runRest },
+        { "keys",
+            "[--data-dir DIR] keys list\n--data-dir DIR keys add --base-url U [--label L] [--provider P] [--auth "
+            "apiKey|subscriptionKey|oauthToken] [--capabilities chat,image] [--key-stdin]\n--data-dir DIR keys update "
+            "ID "
+            "[--base-url U] [--label L] [--provider P] [--auth KIND] [--capabilities LIST] [--key-stdin|--clear-key]\n"
+            "--data-dir DIR keys remove|activate ID\n--data-dir DIR keys enable on|off\nprovider-key URL\nvalidate-url "
+            "URL\nvalidate-key PROVIDER KIND (value on standard input)\ncatalog fetch|probe --base-url U [--provider "
+            "P] "
+            "[--key-stdin]\n--data-dir DIR catalog refresh [--force] [--repeat N]\nvariants|title-variant --base-url U "
+            "--provider P --model M [--support JSON] [--current ID]\nwire --provider P --base-url U\n--data-dir DIR "
+            "resolve-model --entry ID [--stored MODEL]\n--data-dir DIR model-input --entry ID --model M\n--data-dir "
+            "DIR "
+            "set-model --entry ID --model M\n--data-dir DIR set-variant --entry ID --model M [--variant V]\ndialog "
+            "--fixture "
+            "FILE [--keys STEPS] [--fail-select MESSAGE] [--slow-select MS] [--png FILE [--width W] [--dark]]",
+            &runKeys },
     };
     return list;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <expected>
 #include <optional>
 #include <vector>
 
@@ -31,5 +32,10 @@ std::optional<QByteArray> readInput(QString const& path);
 void printLine(QString const& text);
 int failWith(QString const& message);
 int usageOf(char const* family);
+
+// Takes "NAME VALUE" out of args: none when NAME is absent, the error text when VALUE is missing.
+std::expected<std::optional<QString>, QString> takeOption(QStringList& args, QString const& name);
+// Takes NAME out of args; whether it was there.
+bool takeFlag(QStringList& args, QString const& name);
 
 } // namespace tessarin::probe

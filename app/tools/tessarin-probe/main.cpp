@@ -71,6 +71,20 @@ int usageOf(char const* name)
     return exitUsage;
 }
 
+std::expected<std::optional<QString>, QString> takeOption(QStringList& args, QString const& name)
+{
+    auto const at = args.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    if (at + 1 >= args.size())
+        return std::unexpected(name + QStringLiteral(" needs a value"));
+    QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+bool takeFlag(QStringList& args, QString const& name) { return args.removeAll(name) > 0; }
+
 } // namespace tessarin::probe
 
 int main(int argc, char** argv)

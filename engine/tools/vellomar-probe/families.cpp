@@ -39,6 +39,7 @@ namespace {
         { "numbering", numbering_main },
         { "section", section_main },
         { "watermark", watermark_main },
+        { "table", table_main },
     };
 
 }

@@ -12,6 +12,7 @@
 //   vellomar-probe styles|numbering ...                                  (styles.cpp)
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
+//   vellomar-probe table new|dist-from-text|grid ...                     (table.cpp)
 
 #include "para.h"
 
@@ -35,5 +36,6 @@ int watermark_main(std::vector<std::string> const& args, InputReader const& read
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
+int table_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

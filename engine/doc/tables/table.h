@@ -48,6 +48,27 @@ struct Row {
     bool operator==(Row const&) const = default;
 };
 
+// Whether any cell lies in a rectangle, and the rectangle's grid columns widened to whole
+// cells.
+struct SliceBounds {
+    uint32_t left = 0;
+    uint32_t right = 0; // exclusive
+    bool found = false;
+    bool operator==(SliceBounds const&) const = default;
+};
+
+// The rows a vertically merged cell covers.
+struct VerticalExtent {
+    size_t first = 0;
+    size_t count = 1;
+    bool operator==(VerticalExtent const&) const = default;
+};
+
+// The structural edits change a table in place and keep spans and vertical merges
+// consistent. Arguments that do not fit make them do nothing or clamp; none of them fails.
+// Cells and rows they remove hand the content-control ends they hold to their neighbours,
+// so that no control keeps only one end: an open that the removed cells do not close moves
+// to the open list of a neighbour, a close that they do not open moves to a close count.
 struct Table {
     TableProps props;
     std::vector<float> grid; // column widths in points
@@ -65,6 +86,37 @@ struct Table {
     uint32_t grid_col(size_t row, size_t cell) const;
     // The cell of row `row` that covers grid column `col`.
     std::optional<size_t> cell_at_grid(size_t row, uint32_t col) const;
+
+    // Rows and columns. New grid columns are as wide as the column at their place (72
+    // points in an empty grid); new rows are never header rows and start no vertical merge.
+    void insert_row(size_t at, size_t template_row);
+    void insert_col(uint32_t at);
+    // The next row takes over the top of each vertical merge the row starts.
+    void delete_row(size_t row);
+    // Cells spanning the column narrow by one; cells covering only it go, and so do rows
+    // left without cells.
+    void delete_col(uint32_t col);
+
+    // Merging and splitting cells. A merged cell keeps its own content, then the content of
+    // the merged cells that survives (tables, and paragraphs whose text is not empty).
+    void merge_right(size_t row, size_t first, size_t last);
+    void merge(size_t top, size_t bottom, uint32_t left, uint32_t right);
+    std::optional<VerticalExtent> vertical_extent(size_t row, size_t cell) const;
+    // Splits a cell into `pieces` pieces of near-equal width, splitting grid columns where
+    // no column boundary lies near enough; answers the pieces' spans.
+    std::vector<uint32_t> split_cell(size_t row, size_t cell, uint32_t pieces);
+    // False, with nothing changed, when the cell is not there, its merged rows do not
+    // divide by `rows`, or the table would pass its row limit.
+    bool split_cell_grid(size_t row, size_t cell, uint32_t cols, uint32_t rows);
+
+    // Slicing and splitting tables. Rows and columns of a rectangle are inclusive.
+    SliceBounds slice_bounds(size_t top, size_t bottom, uint32_t left, uint32_t right) const;
+    // A new table of the rectangle's cells, sharing their blocks.
+    Table slice(size_t top, size_t bottom, uint32_t left, uint32_t right) const;
+    // Keeps the rows before `at` and answers a table of the rest. Row-level controls open
+    // across the cut close at the end of this table and open again, without their ids, at
+    // the start of the new one.
+    Table split_off(size_t at);
 
     bool operator==(Table const&) const = default;
 };

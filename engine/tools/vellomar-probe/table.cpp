@@ -6,6 +6,14 @@
 //                                                             table, brought into range
 //   vellomar-probe table grid TABLE.json ROW                  each cell's grid column, then the
 //                                                             cell covering each grid column
+//   vellomar-probe table ops TABLE.json OPS.json              applies a list of edits such as
+//                                                             {"op":"merge","top":1,"bottom":3,"left":0,"right":1}
+//                                                             and prints the table after each one
+//                                                             (the answer of split_cell_grid and
+//                                                             vertical_extent; the slice of slice;
+//                                                             the kept and the new table of split_off)
+//   vellomar-probe table slice-bounds TABLE.json T B L R      the widened columns and whether a
+//                                                             cell lies in the rectangle
 //
 // A file name "-" reads standard input.
 
@@ -25,7 +33,9 @@ namespace {
     {
         std::fputs("usage: vellomar-probe table new ROWS COLS WIDTH [--count-rows]\n"
                    "       vellomar-probe table dist-from-text JSON-ARRAY\n"
-                   "       vellomar-probe table grid TABLE.json ROW\n",
+                   "       vellomar-probe table grid TABLE.json ROW\n"
+                   "       vellomar-probe table ops TABLE.json OPS.json\n"
+                   "       vellomar-probe table slice-bounds TABLE.json TOP BOTTOM LEFT RIGHT\n",
             stderr);
         return 2;
     }
@@ -109,6 +119,78 @@ namespace {
 
 }
 
+namespace {
+
+    // An edit's unsigned argument by name; absent, negative or fractional ones fail.
+    std::optional<uint64_t> argument(json::Tree const& op, char const* name, std::string& problem)
+    {
+        auto it = op.find(name);
+        if (it == op.end() || !it->is_number_unsigned()) {
+            problem = fmt::format("\"{}\" needs a whole number \"{}\"", op.value("op", std::string("?")), name);
+            return std::nullopt;
+        }
+        return it->get<uint64_t>();
+    }
+
+    uint32_t narrow(uint64_t v) { return uint32_t(std::min<uint64_t>(v, UINT32_MAX)); }
+
+    // Applies one edit and prints what it answers; false with `problem` set when the edit is
+    // not one the probe knows or lacks an argument.
+    bool apply(doc::Table& table, json::Tree const& op, std::string& problem)
+    {
+        std::string const name = op.is_object() ? op.value("op", std::string()) : std::string();
+        std::vector<uint64_t> a;
+        auto take = [&](std::initializer_list<char const*> names) {
+            for (char const* n : names) {
+                auto v = argument(op, n, problem);
+                if (!v)
+                    return false;
+                a.push_back(*v);
+            }
+            return true;
+        };
+        auto print = [](doc::Table const& t) { std::printf("%s\n", json::to_compact(t).c_str()); };
+        if (name == "insert_row" && take({ "at", "template" }))
+            table.insert_row(a[0], a[1]);
+        else if (name == "insert_col" && take({ "at" }))
+            table.insert_col(narrow(a[0]));
+        else if (name == "delete_row" && take({ "row" }))
+            table.delete_row(a[0]);
+        else if (name == "delete_col" && take({ "col" }))
+            table.delete_col(narrow(a[0]));
+        else if (name == "merge_right" && take({ "row", "first", "last" }))
+            table.merge_right(a[0], a[1], a[2]);
+        else if (name == "merge" && take({ "top", "bottom", "left", "right" }))
+            table.merge(a[0], a[1], narrow(a[2]), narrow(a[3]));
+        else if (name == "split_cell" && take({ "row", "cell", "pieces" }))
+            table.split_cell(a[0], a[1], narrow(a[2]));
+        else if (name == "split_cell_grid" && take({ "row", "cell", "cols", "rows" })) {
+            bool const done = table.split_cell_grid(a[0], a[1], narrow(a[2]), narrow(a[3]));
+            std::printf("%s\n", done ? "true" : "false");
+            return true;
+        } else if (name == "vertical_extent" && take({ "row", "cell" })) {
+            auto extent = table.vertical_extent(a[0], a[1]);
+            std::printf("%s\n", extent ? fmt::format("{} {}", extent->first, extent->count).c_str() : "none");
+            return true;
+        } else if (name == "slice" && take({ "top", "bottom", "left", "right" })) {
+            print(table.slice(a[0], a[1], narrow(a[2]), narrow(a[3])));
+            return true;
+        } else if (name == "split_off" && take({ "at" })) {
+            doc::Table rest = table.split_off(a[0]);
+            print(table);
+            print(rest);
+            return true;
+        } else {
+            if (problem.empty())
+                problem = fmt::format("unknown edit \"{}\"", name);
+            return false;
+        }
+        print(table);
+        return true;
+    }
+
+}
+
 int table_main(std::vector<std::string> const& args, InputReader const& read_input)
 {
     if (args.empty())
@@ -135,6 +217,36 @@ int table_main(std::vector<std::string> const& args, InputReader const& read_inp
             auto cell = table->cell_at_grid(row, c);
             std::printf("column %u: %s\n", c, cell ? std::to_string(*cell).c_str() : "none");
         }
+        return 0;
+    }
+    if (command == "ops" && args.size() == 3) {
+        auto table = read_table(args[1], read_input);
+        if (!table)
+            return 1;
+        std::string problem;
+        auto text = read_input(args[2], problem);
+        if (!text)
+            return fail(problem);
+        auto ops = json::parse_tree(*text);
+        if (!ops)
+            return fail(args[2] + ": " + ops.error().message());
+        if (!ops->is_array())
+            return fail(args[2] + ": expected an array of edits");
+        for (auto const& op : *ops)
+            if (!apply(*table, op, problem))
+                return fail(problem);
+        return 0;
+    }
+    if (command == "slice-bounds" && args.size() == 6) {
+        uint64_t n[4] = {};
+        for (size_t i = 0; i < 4; ++i)
+            if (!parse_number(args[2 + i], n[i]))
+                return fail("not an index: " + args[2 + i]);
+        auto table = read_table(args[1], read_input);
+        if (!table)
+            return 1;
+        auto const b = table->slice_bounds(n[0], n[1], narrow(n[2]), narrow(n[3]));
+        std::printf("%u %u %s\n", b.left, b.right, b.found ? "found" : "none");
         return 0;
     }
     return usage();

@@ -31,5 +31,24 @@ expect 1 '' '"wordArtVert"' json read TextVert
 expect 1 '' '{"rows":[]}' json read Table
 expect 0 '6' '"down"' json read TextDirection --as count
 
+# Structural edits on 2 × 2 tables of "a", "b", "c", "d".
+cell() { printf '{"props":{"span":1,"vmerge":"%s"},"blocks":[{"kind":"para","text":"%s","runs":[]}]}' "$1" "$2"; }
+printf '{"grid":[10,10],"rows":[{"cells":[%s,%s]},{"cells":[%s,%s]}]}' "$(cell none a)" "$(cell none b)" "$(cell none c)" "$(cell none d)" > "$work/t.json"
+printf '{"grid":[10,10],"rows":[{"cells":[%s,%s]},{"cells":[%s,%s]}]}' "$(cell restart a)" "$(cell none b)" "$(cell continue c)" "$(cell none d)" > "$work/merged.json"
+printf '[{"op":"vertical_extent","row":1,"cell":0},{"op":"split_cell_grid","row":0,"cell":0,"cols":1,"rows":3},{"op":"split_cell_grid","row":1,"cell":0,"cols":1,"rows":2},{"op":"vertical_extent","row":1,"cell":0}]' > "$work/split.json"
+printf '[{"op":"delete_col","col":0},{"op":"delete_row","row":0}]' > "$work/delete.json"
+printf '[{"op":"merge","top":0}]' > "$work/short.json"
+printf '[{"op":"rotate"}]' > "$work/unknown.json"
+props='{"style":null,"width":null,"widthPct":null,"align":null,"indent":null,"borders":null,"cellMargins":null,"fixed":false,"look":{"headerRow":true,"totalRow":false,"bandedRows":true,"firstColumn":true,"lastColumn":false,"bandedColumns":false},"shading":null,"caption":null}'
+row() { printf '{"props":{"height":null,"heightRule":"auto","header":false,"cantSplit":false},"cells":[{"props":{"width":null,"span":1,"vmerge":"none","shading":null,"borders":null,"margins":null,"textDirection":"horizontal","noWrap":false},"blocks":[{"kind":"para","text":"%s","runs":[]}]}]}' "$1"; }
+
+expect 0 "0 2${nl}false${nl}true${nl}1 1" '' table ops "$work/merged.json" "$work/split.json"
+expect 0 "{\"props\":$props,\"grid\":[10.0],\"rows\":[$(row b),$(row d)]}${nl}{\"props\":$props,\"grid\":[10.0],\"rows\":[$(row d)]}" '' table ops "$work/t.json" "$work/delete.json"
+expect 1 '' '' table ops "$work/t.json" "$work/short.json"
+expect 1 '' '' table ops "$work/t.json" "$work/unknown.json"
+expect 0 '1 2 found' '' table slice-bounds "$work/t.json" 0 1 1 1
+expect 0 '5 8 none' '' table slice-bounds "$work/t.json" 0 1 5 7
+expect 1 '' '' table slice-bounds "$work/t.json" 0 1 x 7
+
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all table probe checks passed"

@@ -141,6 +141,13 @@ namespace {
         zero.insert_col(1);
         EXPECT_EQ(shape(zero), "1n 1n 0n | 1n 1n");
 
+        // Widening a cell of stored span 62 or more gives 63.
+        Table big = grid_table(1, 1);
+        big.grid.assign(62, 10);
+        big.rows[0].cells[0].props.span = 62;
+        big.insert_col(1);
+        EXPECT_EQ(shape(big), "63n");
+
         Table wide = grid_table(1, 62);
         wide.insert_col(0);
         EXPECT_EQ(wide.grid.size(), 63u);
@@ -373,7 +380,10 @@ namespace {
         EXPECT_EQ(cut.grid, (std::vector<float> { 72, 72 }));
         EXPECT_EQ(cut.props.width, 144.0f);
         EXPECT_FALSE(cut.props.width_pct);
-        EXPECT_EQ(cut.rows[0].cells[0].blocks[0], m.rows[2].cells[1].blocks[0]); // shared
+        // The slice shares its blocks; a change to the copy's paragraph copies it first.
+        EXPECT_EQ(cut.rows[0].cells[0].blocks[0], m.rows[2].cells[1].blocks[0]);
+        make_mut(cut.rows[0].cells[0].blocks[0]).para()->text = "changed";
+        EXPECT_EQ(content(m.rows[2].cells[1]), "r2c1");
 
         Table mid = m.slice(2, 3, 0, 3);
         EXPECT_EQ(shape(mid), "1r 1n 1n 1n | 1n 1n 1n 1n");

@@ -107,9 +107,17 @@ Table Table::split_off(size_t at)
     out.controls.close = controls.close;
     controls.close = 0;
 
+    uint32_t closing = uint32_t(std::min<size_t>(open.size(), UINT32_MAX));
+    if (out.rows.empty()) {
+        // Nothing opens the controls again, so the close count the new table carries must
+        // not close them a second time: the closes that ended them after the last row now
+        // end them in the kept part, and only the rest go with the new table.
+        closing = std::min(closing, out.controls.close);
+        out.controls.close -= closing;
+    }
     if (!rows.empty()) {
         Row& last = rows.back();
-        last.controls.close = add_saturating(last.controls.close, uint32_t(std::min<size_t>(open.size(), UINT32_MAX)));
+        last.controls.close = add_saturating(last.controls.close, closing);
         for (Cell& cell : last.cells)
             if (cell.props.vmerge == VMerge::Restart)
                 cell.props.vmerge = VMerge::None;

@@ -429,6 +429,17 @@ namespace {
         EXPECT_EQ(rest.rows[0].controls.open[1].value, (nlohmann::json { { "id", 8 } }));
         EXPECT_EQ(rest.controls.close, 2u);
         EXPECT_EQ(c.controls.close, 0u);
+
+        // Split at the end, the controls still open after the last row keep the ends they
+        // had: the close that ended one after the table ends it after the last row instead,
+        // and is not also carried by the new table.
+        Table end = grid_table(2, 1);
+        end.rows[0].controls.open = { control(1), control(2) };
+        end.controls.close = 1;
+        Table after = end.split_off(2);
+        EXPECT_EQ(end.rows[1].controls.close, 1u);
+        EXPECT_EQ(after.controls.close, 0u);
+        EXPECT_EQ(control_balance(end) + control_balance(after), 1); // one control was open after the table before
     }
 
     // Cells and rows that go take the ends of the controls they hold only one end of to

@@ -4,6 +4,7 @@
 // columns, then each cell's span, then its grid_after empty columns. Spans and grid counts
 // are read through clamps (at most 63 columns), and a table has at most 32767 rows.
 
+#include "engine/base/limits.h"
 #include "engine/doc/block_list.h"
 #include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/tables/table_props.h"
@@ -18,8 +19,9 @@ namespace vellomar::doc {
 inline constexpr uint32_t kMaxTableCols = 63;
 inline constexpr uint32_t kMaxTableRows = 32767;
 // Tables nest at most this deep (a table in a story is level 1), so that every document
-// the engine holds can be saved as its JSON and read again.
-inline constexpr int kMaxTableNesting = 18;
+// the engine holds can be saved as its JSON and read again; pasted content keeps to the
+// same depth.
+inline constexpr int kMaxTableNesting = base::limits::kPasteTableDepth;
 
 struct Cell {
     CellProps props;

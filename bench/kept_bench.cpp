@@ -34,7 +34,9 @@ void BM_SealHundredThousandParagraphs(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Document doc = source;
-        doc.kept = Kept::make(KeptXml { .format = "odt" });
+        KeptXml xml;
+        xml.format = "odt";
+        doc.kept = Kept::make(std::move(xml));
         KeptXml* store = doc.kept.get_mut();
         for (auto const& block : doc.body)
             store->keep_pending(block->para()->rev, markup);
@@ -49,7 +51,8 @@ BENCHMARK(BM_SealHundredThousandParagraphs)->Unit(benchmark::kMillisecond);
 void BM_LookupsOnEmptyStore(benchmark::State& state)
 {
     Document const doc = body_of(kParagraphs);
-    KeptXml const empty { .format = "odt" };
+    KeptXml empty;
+    empty.format = "odt";
     for (auto _ : state) {
         size_t found = 0;
         for (auto const& block : doc.body) {

@@ -43,6 +43,7 @@ struct ReadState {
     uint64_t block_limit = UINT64_MAX;
     uint64_t blocks = 0;
     int change_depth = 0;
+    int table_depth = 0; // tables open in the read, for the document model's nesting limit
 };
 
 // Limits that the caller of a read of JSON text sets beyond the text's own.

@@ -67,10 +67,10 @@ PartSet PartSet::of_cell(TableLook const& look, uint32_t row_band_size, uint32_t
 {
     PartSet set;
     set.insert(TablePart::WholeTable);
-    bool const first_row = row == 0 && look.headerRow;
-    bool const first_column = first_col == 0 && look.firstColumn;
-    bool const last_row = rows >= 2 && row == rows - 1 && look.totalRow;
-    bool const last_column = cols >= 2 && saturating_add(first_col, span) >= cols && look.lastColumn;
+    bool const first_row = row == 0 && look.header_row;
+    bool const first_column = first_col == 0 && look.first_column;
+    bool const last_row = rows >= 2 && row == rows - 1 && look.total_row;
+    bool const last_column = cols >= 2 && saturating_add(first_col, span) >= cols && look.last_column;
     if (first_row)
         set.insert(TablePart::FirstRow);
     if (first_column)
@@ -79,13 +79,13 @@ PartSet PartSet::of_cell(TableLook const& look, uint32_t row_band_size, uint32_t
         set.insert(TablePart::LastRow);
     if (last_column)
         set.insert(TablePart::LastCol);
-    if (row_band_size != 0 && look.bandedRows && !first_row) {
-        size_t const index = (look.headerRow && row >= 1 ? row - 1 : row) / band_divisor(row_band_size);
+    if (row_band_size != 0 && look.banded_rows && !first_row) {
+        size_t const index = (look.header_row && row >= 1 ? row - 1 : row) / band_divisor(row_band_size);
         set.insert(index % 2 == 0 ? TablePart::Band1Horz : TablePart::Band2Horz);
     }
-    if (col_band_size != 0 && look.bandedColumns && !first_column) {
+    if (col_band_size != 0 && look.banded_columns && !first_column) {
         size_t const index
-            = (look.firstColumn && first_col >= 1 ? first_col - 1 : first_col) / band_divisor(col_band_size);
+            = (look.first_column && first_col >= 1 ? first_col - 1 : first_col) / band_divisor(col_band_size);
         set.insert(index % 2 == 0 ? TablePart::Band1Vert : TablePart::Band2Vert);
     }
     if (first_row && last_column)

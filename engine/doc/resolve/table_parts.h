@@ -4,6 +4,7 @@
 // and the character and paragraph patches a table style contributes to a cell's text.
 
 #include "engine/doc/styles/style_sheet.h"
+#include "engine/doc/tables/table_props.h"
 
 #include <array>
 #include <cstdint>
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace vellomar::doc {
-
-// Which conditional regions of its style a table shows.
-struct TableLook {
-    bool headerRow = false;
-    bool totalRow = false;
-    bool bandedRows = false;
-    bool firstColumn = false;
-    bool lastColumn = false;
-    bool bandedColumns = false;
-
-    bool operator==(TableLook const&) const = default;
-};
 
 // A set of regions, one bit each, numbered in the order in which they apply: the whole
 // table, column bands, row bands, first and last column, first and last row, corners. So a

@@ -89,7 +89,7 @@ namespace {
             out.value = std::move(p);
         } else {
             doc::Table t;
-            TRY(detail::read_record(in, doc::table_json, t));
+            TRY(Codec<doc::Table>::read(in, t));
             out.value = std::move(t);
         }
         return {};

@@ -13,17 +13,17 @@
 #include "engine/doc/props/color_json.h"
 #include "engine/doc/root/block.h"
 #include "engine/doc/root/part.h"
+#include "engine/doc/tables/table_json.h"
+#include "engine/doc/tables/table_props_json.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <fmt/format.h>
 #include <map>
 #include <string>
 
 namespace vellomar::doc {
-
-inline constexpr auto text_vert_json = json::enumeration<TextVert>("TextVert", json::spelling(TextVert::Horz, "horz"),
-    json::spelling(TextVert::Vert, "vert"), json::spelling(TextVert::Vert270, "vert270"),
-    json::spelling(TextVert::Stacked, "stacked"));
-constexpr auto const& json_enum(TextVert const*) { return text_vert_json; }
 
 inline constexpr auto part_kind_json = json::enumeration<PartKind>("PartKind",
     json::spelling(PartKind::Header, "header"), json::spelling(PartKind::Footer, "footer"),
@@ -131,7 +131,6 @@ namespace vellomar::doc {
 inline constexpr auto cell_json = json::record<Cell>("Cell", json::field("props", &Cell::props, json::defaulted),
     json::field("blocks", &Cell::blocks),
     json::field("controls", &Cell::controls, json::omit_default, json::defaulted));
-constexpr auto const& json_record(Cell const*) { return cell_json; }
 
 inline constexpr auto row_json = json::record<Row>("Row", json::field("props", &Row::props, json::defaulted),
     json::field("cells", &Row::cells), json::field("controls", &Row::controls, json::omit_default, json::defaulted));
@@ -140,7 +139,67 @@ constexpr auto const& json_record(Row const*) { return row_json; }
 inline constexpr auto table_json = json::record<Table>("Table", json::field("props", &Table::props, json::defaulted),
     json::field("grid", &Table::grid), json::field("rows", &Table::rows),
     json::field("controls", &Table::controls, json::omit_default, json::defaulted));
-constexpr auto const& json_record(Table const*) { return table_json; }
+
+}
+
+namespace vellomar::json {
+
+// A table read deeper than the nesting limit is refused; its members are written under the
+// write's count of open tables. The grid widths are required numbers, so a width that is
+// not finite is written as the finite value that reads back (from a copy, made only then).
+template <> struct Codec<doc::Table> {
+    static Result<void> read(Source& in, doc::Table& out, Hints = {})
+    {
+        doc::ReadTableDepth depth(in);
+        if (depth.exceeded())
+            return std::unexpected(in.fail(
+                fmt::format("recursion limit exceeded: tables nested more than {} deep", doc::kMaxTableNesting)));
+        return detail::read_record(in, doc::table_json, out);
+    }
+    template <class Out> static void write(Out& w, doc::Table const& v)
+    {
+        w.begin_object();
+        write_members(w, v);
+        w.end_object();
+    }
+    template <class Out> static void write_members(Out& w, doc::Table const& v)
+    {
+        doc::WriteTableDepth depth;
+        if (std::all_of(v.grid.begin(), v.grid.end(), [](float x) { return std::isfinite(x); }))
+            return detail::write_fields(w, doc::table_json, v);
+        doc::Table written = v;
+        for (float& x : written.grid)
+            x = doc::finite_for_writing(x);
+        detail::write_fields(w, doc::table_json, written);
+    }
+};
+
+// A cell of a table at the nesting limit writes the tables among its blocks as their
+// paragraphs.
+template <> struct Codec<doc::Cell> {
+    static Result<void> read(Source& in, doc::Cell& out, Hints = {})
+    {
+        return detail::read_record(in, doc::cell_json, out);
+    }
+    template <class Out> static void write(Out& w, doc::Cell const& v)
+    {
+        if (doc::WriteTableDepth::at_limit() && doc::holds_table(v.blocks)) {
+            doc::Cell flat { v.props, doc::without_tables(v.blocks), v.controls };
+            return write_plain(w, flat);
+        }
+        write_plain(w, v);
+    }
+    template <class Out> static void write_plain(Out& w, doc::Cell const& v)
+    {
+        w.begin_object();
+        detail::write_fields(w, doc::cell_json, v);
+        w.end_object();
+    }
+};
+
+}
+
+namespace vellomar::doc {
 
 inline constexpr auto text_body_json = json::record<TextBody>("TextBody", json::defaults,
     json::field("vert", &TextBody::vert), json::field("anchor", &TextBody::anchor),
@@ -178,7 +237,7 @@ template <class Out> void Codec<doc::Block>::write(Out& w, doc::Block const& v)
     if (auto const* p = v.para())
         detail::write_fields(w, doc::paragraph_json, *p);
     else
-        detail::write_fields(w, doc::table_json, *v.table());
+        Codec<doc::Table>::write_members(w, *v.table());
     w.end_object();
 }
 

@@ -15,6 +15,15 @@ namespace {
     using testing::kAllInputs;
     using testing::read_as;
 
+    // The default property records in compact form.
+    std::string const kTableProps = R"({"style":null,"width":null,"widthPct":null,"align":null,"indent":null,)"
+                                    R"("borders":null,"cellMargins":null,"fixed":false,"look":{"headerRow":true,)"
+                                    R"("totalRow":false,"bandedRows":true,"firstColumn":true,"lastColumn":false,)"
+                                    R"("bandedColumns":false},"shading":null,"caption":null})";
+    std::string const kRowProps = R"({"height":null,"heightRule":"auto","header":false,"cantSplit":false})";
+    std::string const kCellProps = R"({"width":null,"span":0,"vmerge":"none","shading":null,"borders":null,)"
+                                   R"("margins":null,"textDirection":"horizontal","noWrap":false})";
+
     TEST(BlockJson, WritesTagFirstAndTheVariantsOwnKeys)
     {
         Block empty { Paragraph() };
@@ -22,8 +31,9 @@ namespace {
 
         BlockList list { testing::table({ { { testing::para("x") } } }), testing::para("y") };
         EXPECT_EQ(json::to_compact(list),
-            R"([{"kind":"table","props":{},"grid":[72.0],"rows":[{"props":{},"cells":[{"props":{},"blocks":[)"
-            R"({"kind":"para","text":"x","runs":[{"len":1}]}]}]}]},{"kind":"para","text":"y","runs":[{"len":1}]}])");
+            R"([{"kind":"table","props":)" + kTableProps + R"(,"grid":[72.0],"rows":[{"props":)" + kRowProps
+                + R"(,"cells":[{"props":)" + kCellProps + R"(,"blocks":[)"
+                + R"({"kind":"para","text":"x","runs":[{"len":1}]}]}]}]},{"kind":"para","text":"y","runs":[{"len":1}]}])");
         EXPECT_EQ(json::to_compact(BlockList {}), "[]");
     }
 
@@ -64,10 +74,10 @@ namespace {
     {
         auto t = json::from_text<Block>(R"({"kind":"table","grid":[],"rows":[]})");
         ASSERT_TRUE(t);
-        EXPECT_EQ(json::to_compact(*t), R"({"kind":"table","props":{},"grid":[],"rows":[]})");
+        EXPECT_EQ(json::to_compact(*t), R"({"kind":"table","props":)" + kTableProps + R"(,"grid":[],"rows":[]})");
         t->table()->controls.close = 2;
         EXPECT_EQ(json::to_compact(*t),
-            R"({"kind":"table","props":{},"grid":[],"rows":[],"controls":{"open":[],"close":2}})");
+            R"({"kind":"table","props":)" + kTableProps + R"(,"grid":[],"rows":[],"controls":{"open":[],"close":2}})");
     }
 
     TEST(BlockJson, Errors)

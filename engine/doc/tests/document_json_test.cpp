@@ -181,12 +181,39 @@ namespace {
         return json::to_compact(doc);
     }
 
-    TEST(DocumentJson, NestingIsBounded)
+    // A body of `levels` tables nested in cells, written by hand.
+    std::string nested_table_text(int levels)
     {
-        // The document, the body and the innermost paragraph with its runs take five levels
-        // (runs hold run objects); each table level takes six more.
-        EXPECT_TRUE(read_document(nested_tables(20)));
-        EXPECT_THAT(read_error(nested_tables(21)), HasSubstr("recursion limit exceeded"));
+        std::string text = R"({"kind":"para","text":"x","runs":[{"len":1}]})";
+        for (int i = 0; i < levels; ++i)
+            text = R"({"kind":"table","grid":[72],"rows":[{"cells":[{"blocks":[)" + text + "]}]}]}";
+        return R"({"body":[)" + text + "]}";
+    }
+
+    int table_levels(BlockList const& blocks)
+    {
+        int deepest = 0;
+        for (auto const& b : blocks)
+            if (Table const* t = b->table())
+                for (auto const& row : t->rows)
+                    for (auto const& cell : row.cells)
+                        deepest = std::max(deepest, 1 + table_levels(cell.blocks));
+        return deepest;
+    }
+
+    TEST(DocumentJson, TableNestingIsBounded)
+    {
+        // Eighteen levels read; a nineteenth is refused, though the text is well inside the
+        // JSON reader's depth limit.
+        auto deepest = read_document(nested_table_text(18));
+        ASSERT_TRUE(deepest) << deepest.error().message();
+        EXPECT_EQ(table_levels(deepest->body), 18);
+        EXPECT_THAT(read_error(nested_table_text(19)), HasSubstr("tables nested more than 18 deep"));
+        // The writer keeps to the same limit: tables below the eighteenth level are written
+        // as their paragraphs, so the document reads back.
+        auto back = read_document(nested_tables(21));
+        ASSERT_TRUE(back) << back.error().message();
+        EXPECT_EQ(table_levels(back->body), 18);
     }
 
     TEST(DocumentJson, BlockCountIsBounded)

@@ -25,8 +25,9 @@ namespace {
                      std::nullopt } }) {
             auto const paper = paper_by_name(c.name);
             ASSERT_EQ(paper.has_value(), c.found.has_value()) << c.name;
-            if (paper)
+            if (paper) {
                 EXPECT_EQ(paper->name, *c.found);
+            }
         }
         auto const letter = paper_by_name("letter");
         EXPECT_EQ(letter->width, 612.0f);

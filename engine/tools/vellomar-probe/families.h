@@ -21,6 +21,7 @@
 //   vellomar-probe effects sanitize|extent|offset|bands|overlay ...      (drawing.cpp)
 //   vellomar-probe warp sanitize|set-adj WARP.json ...                   (drawing.cpp)
 //   vellomar-probe art-style NAME [--palette HEX,...]                    (drawing.cpp)
+//   vellomar-probe table new|dist-from-text|grid|ops|slice-bounds ...    (table.cpp)
 
 #include "para.h"
 
@@ -49,11 +50,12 @@ int sym_main(std::vector<std::string> const& args);
 int codepage_main(std::vector<std::string> const& args);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 int resolve_main(std::vector<std::string> const& args, InputReader const& read_input);
-int table_main(std::vector<std::string> const& args, InputReader const& read_input);
+int table_regions_main(std::vector<std::string> const& args, InputReader const& read_input);
 int fill_main(std::vector<std::string> const& args, InputReader const& read_input);
 int textfill_main(std::vector<std::string> const& args, InputReader const& read_input);
 int effects_main(std::vector<std::string> const& args, InputReader const& read_input);
 int warp_main(std::vector<std::string> const& args, InputReader const& read_input);
 int art_style_main(std::vector<std::string> const& args);
+int table_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

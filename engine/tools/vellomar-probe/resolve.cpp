@@ -106,14 +106,14 @@ namespace {
     {
         using Flag = bool doc::TableLook::*;
         static constexpr std::pair<std::string_view, Flag> flags[] = {
-            { "headerRow", &doc::TableLook::headerRow },
-            { "totalRow", &doc::TableLook::totalRow },
-            { "bandedRows", &doc::TableLook::bandedRows },
-            { "firstColumn", &doc::TableLook::firstColumn },
-            { "lastColumn", &doc::TableLook::lastColumn },
-            { "bandedColumns", &doc::TableLook::bandedColumns },
+            { "headerRow", &doc::TableLook::header_row },
+            { "totalRow", &doc::TableLook::total_row },
+            { "bandedRows", &doc::TableLook::banded_rows },
+            { "firstColumn", &doc::TableLook::first_column },
+            { "lastColumn", &doc::TableLook::last_column },
+            { "bandedColumns", &doc::TableLook::banded_columns },
         };
-        doc::TableLook look;
+        doc::TableLook look { false, false, false, false, false, false };
         if (text == "none")
             return look;
         if (text == "all") {
@@ -314,7 +314,7 @@ int resolve_main(std::vector<std::string> const& args, InputReader const& read_i
     return usage();
 }
 
-int table_main(std::vector<std::string> const& args, InputReader const& read_input)
+int table_regions_main(std::vector<std::string> const& args, InputReader const& read_input)
 {
     Options options(args);
     std::string const op = options.rest().empty() ? "" : options.rest()[0];

@@ -115,6 +115,21 @@ void register_types(Registry& registry)
     registry.add<doc::Reflection>("Reflection");
     registry.add<doc::TextEffects>("TextEffects");
     registry.add<doc::TextWarp>("TextWarp");
+    registry.add<doc::Table>("Table");
+    registry.add<doc::Row>("Row");
+    registry.add<doc::Cell>("Cell");
+    registry.add<doc::TableProps>("TableProps");
+    registry.add<doc::TableFloat>("TableFloat");
+    registry.add<doc::TableLook>("TableLook");
+    registry.add<doc::RowProps>("RowProps");
+    registry.add<doc::CellProps>("CellProps");
+    registry.add<doc::CellPicture>("CellPicture");
+    registry.add<doc::TextVert>("TextVert");
+    registry.add<doc::Anchor>("Anchor");
+    registry.add<doc::FloatAlign>("FloatAlign");
+    registry.add<doc::HeightRule>("HeightRule");
+    registry.add<doc::VMerge>("VMerge");
+    registry.add<doc::PictureRepeat>("PictureRepeat");
 }
 
 }

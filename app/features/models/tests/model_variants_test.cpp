@@ -97,7 +97,11 @@ TEST(ModelVariants, ForModelWithCatalogSupport)
 
 TEST(ModelVariants, LabelsAndWires)
 {
-    auto label = [](char const* id) { return ModelVariant { QString::fromLatin1(id) }.label(); };
+    auto label = [](char const* id) {
+        ModelVariant variant;
+        variant.id = QString::fromLatin1(id);
+        return variant.label();
+    };
     EXPECT_EQ(label("xhigh"), "Extra high");
     EXPECT_EQ(label("none"), "Off");
     EXPECT_EQ(label("thinking"), "Thinking");

@@ -210,8 +210,9 @@ TEST_P(SessionRetryTest, RetriesOnceAfterARefresh)
         refreshes += request.path == "/api/collections/users/auth-refresh";
     EXPECT_EQ(refreshes, c.refreshStatus == 0 ? 0 : 1);
     EXPECT_EQ(store->token().isEmpty(), c.sessionCleared);
-    if (!c.sessionCleared && c.refreshStatus == 200)
+    if (!c.sessionCleared && c.refreshStatus == 200) {
         EXPECT_EQ(store->token(), fresh);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessionRetryTest,

@@ -48,12 +48,13 @@ namespace {
             size_t row, rows, col, span, cols;
             std::set<TablePart> want;
         };
-        TableLook rows_only;
-        rows_only.bandedRows = true;
+        TableLook const none { false, false, false, false, false, false };
+        TableLook rows_only = none;
+        rows_only.banded_rows = true;
         TableLook header_rows = rows_only;
-        header_rows.headerRow = true;
-        TableLook last_col;
-        last_col.lastColumn = true;
+        header_rows.header_row = true;
+        TableLook last_col = none;
+        last_col.last_column = true;
         Case const cases[] = {
             { "1x1, all flags", all, 1, 1, 0, 1, 0, 1, 1, { WholeTable, FirstRow, FirstCol, NwCell } },
             { "3x3 top right", all, 1, 1, 0, 3, 2, 1, 3, { WholeTable, FirstRow, LastCol, NeCell, Band2Vert } },
@@ -71,7 +72,7 @@ namespace {
             { "span reaching the last column", last_col, 0, 0, 0, 2, 1, 2, 3, { WholeTable, LastCol } },
             { "one grid column has no last column", last_col, 0, 0, 0, 2, 0, 1, 1, { WholeTable } },
             { "huge span saturates", last_col, 0, 0, 0, 2, 1, SIZE_MAX, 3, { WholeTable, LastCol } },
-            { "no look", TableLook {}, 1, 1, 0, 3, 0, 1, 3, { WholeTable } },
+            { "no look", none, 1, 1, 0, 3, 0, 1, 3, { WholeTable } },
         };
         for (Case const& c : cases) {
             SCOPED_TRACE(c.what);

@@ -19,6 +19,9 @@ namespace vellomar::doc::edit {
 // for a table row by row, cell by cell and block by block, nested tables where they stand.
 template <class Visit> void each_para(Block const& block, Visit&& visit)
 {
+    // Most blocks are paragraphs; they need no stack.
+    if (auto const* p = block.para())
+        return (void)visit(*p);
     std::vector<Block const*> stack { &block };
     while (!stack.empty()) {
         Block const* b = stack.back();
@@ -46,6 +49,8 @@ template <class Visit> void each_para(BlockList const& blocks, Visit&& visit)
 // before it is visited, so other holders of a shared block keep the old content.
 template <class Visit> void each_para_mut(Block& block, Visit&& visit)
 {
+    if (auto* p = block.para())
+        return (void)visit(*p);
     std::vector<Block*> stack { &block };
     while (!stack.empty()) {
         Block* b = stack.back();
@@ -65,6 +70,8 @@ template <class Visit> void each_para_mut(Block& block, Visit&& visit)
 // Whether any paragraph of the block satisfies `test`; stops at the first.
 template <class Test> bool any_para(Block const& block, Test&& test)
 {
+    if (auto const* p = block.para())
+        return test(*p);
     bool found = false;
     std::vector<Block const*> stack { &block };
     while (!stack.empty() && !found) {

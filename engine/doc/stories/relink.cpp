@@ -130,6 +130,8 @@ void Relink::table(Table& t) const
 
 void Relink::block(Block& block) const
 {
+    if (auto* p = block.para())
+        return paragraph(*p);
     std::vector<Block*> stack { &block };
     while (!stack.empty()) {
         Block* b = stack.back();

@@ -120,12 +120,17 @@ namespace {
     TEST(FieldRanges, StraysInDifferentCellsAreRepaired)
     {
         Document doc;
-        doc.body = { table({ { { block_of({ marker("fieldStart") }) }, { block_of({ "x", marker("fieldEnd") }) } } }) };
+        doc.body = { table({ { { block_of({ marker("fieldStart") }) }, { block_of({ "x", marker("fieldEnd") }) } } }),
+            para("other") };
+        Document const before = doc;
         EXPECT_TRUE(doc.field_ranges(StoryRef::body()).empty());
         EXPECT_TRUE(doc.has_unbalanced_field_ranges());
         EXPECT_EQ(doc.balance_field_ranges(), 2u);
         EXPECT_FALSE(doc.has_unbalanced_field_ranges());
         EXPECT_EQ(text_at(doc, StoryRef::body(), path({ 0, 0, 1, 0 })), "x");
+        // The copy keeps its markers and still shares the block that did not change.
+        EXPECT_TRUE(before.has_unbalanced_field_ranges());
+        EXPECT_EQ(doc.body[1], before.body[1]);
     }
 
     TEST(FieldRanges, SpanningParagraphsAndNesting)

@@ -340,6 +340,24 @@ namespace {
         EXPECT_TRUE(doc.notes_in_text_box(9).empty());
     }
 
+    TEST(NotesInTextBox, AtMostFourBoxesDeep)
+    {
+        // Box 1 shows box 2, which shows box 3, and so on to box 6; each holds note 10 + id.
+        Document doc;
+        for (uint32_t id = 1; id <= 6; ++id)
+            doc.parts[id] = part_of(PartKind::TextBox, { block_of({ note(10 + id), shape(id + 1) }) });
+        EXPECT_EQ(doc.notes_in_text_box(1), (std::vector<uint32_t> { 11, 12, 13, 14 }));
+        EXPECT_EQ(doc.notes_in_text_box(3), (std::vector<uint32_t> { 13, 14, 15, 16 }));
+    }
+
+    TEST(StoryWordCount, PartsAndMissingParts)
+    {
+        Document doc;
+        doc.parts[3] = part_of(PartKind::TextBox, { para("one two three") });
+        EXPECT_EQ(doc.story_word_count(P(3)), 3u);
+        EXPECT_EQ(doc.story_word_count(P(4)), 0u);
+    }
+
     TEST(ObjectsByBlock, DescendsOnlyWhenAsked)
     {
         Document doc;

@@ -22,19 +22,38 @@
 #include "engine/doc/root/byte_store.h"
 #include "engine/doc/root/media.h"
 #include "engine/doc/root/part.h"
+#include "engine/doc/root/perm_range.h"
 #include "engine/doc/section/settings.h"
 #include "engine/doc/styles/style_sheet.h"
 #include "engine/doc/text/story_text.h"
 
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vellomar::doc {
+
+namespace fields {
+    struct FieldRange;
+}
+
+// The stories an inline object refers to, each with the kinds of part it may name.
+using StoryRefs = std::vector<std::pair<uint32_t, std::vector<PartKind>>>;
+using ReferenceFinder = std::function<StoryRefs(InlineObject const&)>;
+// The chains of linked text boxes, each head first.
+using TextBoxChains = std::vector<std::vector<uint32_t>>;
+// Width and height of the shape that shows a text box, in the shape's own units.
+using TextBoxSizes = std::map<uint32_t, std::pair<float, float>>;
+using ObjectWant = std::function<bool(InlineObject const&)>;
+using ObjectVisit = std::function<void(InlineObject&)>;
+// (top-level body block, paragraph, object index) -> whether to enter the object's text boxes.
+using BlockObjectVisit = std::function<bool(size_t, Paragraph const&, size_t)>;
 
 // One section of the body: the index of its last body block and its properties.
 struct SectionEntry {
@@ -148,6 +167,42 @@ public:
     // fingerprints of the content it belongs to, drops what cannot be tied to content
     // unambiguously, and records the stories and comments as read. Nothing without a store.
     void seal_kept();
+
+    // ---- Stories and text boxes (defined in engine/doc/stories). ----
+    // The roots, then breadth first every part their objects lead to, each once.
+    std::vector<StoryRef> reachable(std::vector<StoryRef> roots, ReferenceFinder const& refs) const;
+    // The body and the notes and text boxes it reaches: what word counts count.
+    std::vector<StoryRef> counted_stories() const;
+    // The body's stories, then those of the headers and footers that pages show.
+    std::vector<StoryRef> shown_stories() const;
+    // Footnotes become endnotes, endnotes footnotes, or both swap; the number converted.
+    uint64_t convert_notes(bool footnotes, bool endnotes);
+    // Copies of the text-box parts the blocks show, nested boxes included.
+    static PartMap text_box_parts(PartMap const& parts, BlockList const& blocks);
+    TextBoxChains text_box_chains() const;
+    std::optional<std::vector<uint32_t>> text_box_chain(uint32_t id) const;
+    TextBoxSizes text_box_sizes(std::set<uint32_t> const& ids) const;
+    // Just after the object that shows the text box.
+    std::optional<Pos> text_box_anchor(uint32_t id) const;
+    // Removes the text boxes nothing shows; the number removed.
+    uint64_t prune_text_boxes();
+    std::vector<uint32_t> notes_in_text_box(uint32_t id) const;
+    void objects_in_reading_order_by_block(BlockObjectVisit const& visit) const;
+
+    // ---- Objects and markers (defined in engine/doc/stories). ----
+    std::expected<Pos, DocError> insert_object(Pos const& pos, InlineObject object, CharProps const& props);
+    void objects_mut(ObjectWant const& want, ObjectVisit const& visit);
+    // As objects_mut, keeping kept source markup filed under the changed paragraphs.
+    void fill_objects(ObjectWant const& want, ObjectVisit const& fill);
+    uint32_t next_shape_id() const;
+    std::vector<fields::FieldRange> field_ranges(StoryRef story) const;
+    // Removes field markers without a partner; the number removed.
+    uint64_t balance_field_ranges();
+    bool has_unbalanced_field_ranges() const;
+    Pos past_field_ends(Pos const& pos) const;
+    std::vector<PermRange> perm_ranges() const;
+    // Whether any paragraph of the story holds a content-control start.
+    bool story_has_controls(StoryRef story) const;
 
     // Whether both documents have the same content; the media index and kept markup are
     // not compared.

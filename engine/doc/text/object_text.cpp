@@ -69,6 +69,7 @@ namespace {
 }
 
 std::optional<ObjectKind> object_kind(InlineObject const& object) { return kind_of(object.value); }
+std::optional<ObjectKind> json_object_kind(nlohmann::json const& value) { return kind_of(value); }
 
 std::string_view object_plain_text(InlineObject const& object)
 {

@@ -38,6 +38,8 @@ enum class ObjectKind : uint8_t {
 };
 
 std::optional<ObjectKind> object_kind(InlineObject const& object);
+// The same for an object's JSON form, such as a group member's.
+std::optional<ObjectKind> json_object_kind(nlohmann::json const& value);
 // A field's result, an equation's linear text, a ruby's base, a tab for a positional tab,
 // an opaque object's text; empty for every other kind.
 std::string_view object_plain_text(InlineObject const& object);

@@ -18,7 +18,8 @@ namespace {
         std::fputs("usage: vellomar-probe doc roundtrip|paths|text|words [FILE|-]\n"
                    "       vellomar-probe doc text FILE --view plain|shown|final [--story body|N]\n"
                    "       vellomar-probe doc fields FILE [--story body|N]\n"
-                   "       vellomar-probe doc note-options FILE --section INDEX --kind footnote|endnote\n",
+                   "       vellomar-probe doc note-options FILE --section INDEX --kind footnote|endnote\n"
+                   "       vellomar-probe doc run DOC.json OPS.json [--write OUT]\n",
             stderr);
         return 2;
     }
@@ -143,6 +144,8 @@ int doc_main(std::vector<std::string> const& args, InputReader const& read_input
     if (args.empty())
         return doc_usage();
     std::string const& command = args[0];
+    if (command == "run")
+        return doc_run(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (command != "roundtrip" && command != "paths" && command != "text" && command != "words" && command != "fields"
         && command != "note-options")
         return doc_usage();

@@ -10,6 +10,11 @@
 //   vellomar-probe doc fields FILE [--story body|N]
 //                                       the story's field ranges and stray markers, one JSON line each
 //   vellomar-probe doc note-options FILE --section INDEX --kind footnote|endnote
+//   vellomar-probe doc run DOC OPS [--write OUT]
+//                                       runs the operations of the JSON array OPS (objects
+//                                       named by "op") and prints one result line each:
+//                                       compact JSON or "error: MESSAGE"; --write saves the
+//                                       document afterwards
 
 #include "para.h"
 
@@ -19,5 +24,6 @@
 namespace vellomar::probe {
 
 int doc_main(std::vector<std::string> const& args, InputReader const& read_input);
+int doc_run(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -39,6 +39,8 @@ namespace {
         { "numbering", numbering_main },
         { "section", section_main },
         { "watermark", watermark_main },
+        { "control", without_input<control_main> },
+        { "comments", comments_main },
     };
 
 }

@@ -12,6 +12,8 @@
 //   vellomar-probe styles|numbering ...                                  (styles.cpp)
 //   vellomar-probe section boxes|grid|char-space-for|absorb ...          (section.cpp)
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
+//   vellomar-probe control new|random ...                                (controls.cpp)
+//   vellomar-probe comments ids-from N DOC.json                          (controls.cpp)
 
 #include "para.h"
 
@@ -35,5 +37,7 @@ int watermark_main(std::vector<std::string> const& args, InputReader const& read
 int guard_main(std::vector<std::string> const& args, InputReader const& read_input);
 int styles_main(std::vector<std::string> const& args, InputReader const& read_input);
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
+int control_main(std::vector<std::string> const& args);
+int comments_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

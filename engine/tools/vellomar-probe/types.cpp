@@ -2,6 +2,8 @@
 
 #include "registry.h"
 
+#include "engine/doc/controls/control_wrap.h"
+#include "engine/doc/controls/review.h"
 #include "engine/doc/math/math_json.h"
 #include "engine/doc/para/paragraph_json.h"
 #include "engine/doc/pos.h"
@@ -98,6 +100,15 @@ void register_types(Registry& registry)
     registry.add<doc::CoreProps>("CoreProps");
     registry.add<doc::CustomProp>("CustomProp");
     registry.add<doc::Source>("Source");
+    registry.add<doc::ContentControl>("ContentControl");
+    registry.add<doc::ControlKind>("ControlKind");
+    registry.add<doc::ControlLock>("ControlLock");
+    registry.add<doc::ControlWrap>("ControlWrap");
+    registry.add<doc::ListItem>("ListItem");
+    registry.add<doc::Comment>("Comment");
+    registry.add<doc::Revision>("Revision");
+    registry.add<doc::RevisionKind>("RevisionKind");
+    registry.add<doc::BuildingBlock>("BuildingBlock");
 }
 
 }

@@ -91,8 +91,9 @@ inline constexpr auto content_control_json = json::record<ContentControl>("Conte
 
 namespace vellomar::json {
 
-// The form field's size and raise have no spelling for a value that is not finite (null
-// would not read back), so such a value is written as the nearest finite one.
+// The form field's raise has no spelling for a value that is not finite (null would not
+// read back), so such a value is written as the nearest finite one; the size's pair codec
+// does the same for its two lengths.
 template <> struct Codec<doc::ContentControl> {
     static Result<void> read(Source& in, doc::ContentControl& out, Hints = {})
     {
@@ -100,24 +101,14 @@ template <> struct Codec<doc::ContentControl> {
     }
     template <class Out> static void write(Out& w, doc::ContentControl const& v)
     {
-        if (has_finite_form(v))
+        if (!v.form_raise || std::isfinite(*v.form_raise))
             return write_plain(w, v);
         doc::ContentControl written = v;
-        if (written.form_size) {
-            for (float& x : *written.form_size)
-                x = doc::finite_for_writing(x);
-        }
-        if (written.form_raise)
-            written.form_raise = doc::finite_for_writing(*written.form_raise);
+        written.form_raise = doc::finite_for_writing(*v.form_raise);
         write_plain(w, written);
     }
 
 private:
-    static bool has_finite_form(doc::ContentControl const& v)
-    {
-        bool const size_ok = !v.form_size || (std::isfinite((*v.form_size)[0]) && std::isfinite((*v.form_size)[1]));
-        return size_ok && (!v.form_raise || std::isfinite(*v.form_raise));
-    }
     template <class Out> static void write_plain(Out& w, doc::ContentControl const& v)
     {
         w.begin_object();

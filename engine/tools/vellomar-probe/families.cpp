@@ -41,6 +41,7 @@ namespace {
         { "watermark", watermark_main },
         { "control", without_input<control_main> },
         { "comments", comments_main },
+        { "props", props_main },
     };
 
 }

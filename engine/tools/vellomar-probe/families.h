@@ -14,6 +14,7 @@
 //   vellomar-probe watermark frame WATERMARK.json PAGE_W PAGE_H         (section.cpp)
 //   vellomar-probe control new|random ...                                (controls.cpp)
 //   vellomar-probe comments ids-from N DOC.json                          (controls.cpp)
+//   vellomar-probe props get-custom|set-custom|remove-custom ...         (props.cpp)
 
 #include "para.h"
 
@@ -39,5 +40,6 @@ int styles_main(std::vector<std::string> const& args, InputReader const& read_in
 int numbering_main(std::vector<std::string> const& args, InputReader const& read_input);
 int control_main(std::vector<std::string> const& args);
 int comments_main(std::vector<std::string> const& args, InputReader const& read_input);
+int props_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

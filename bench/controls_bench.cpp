@@ -44,10 +44,9 @@ void BM_CountDropDownControls(benchmark::State& state)
     for (auto const& c : list)
         json::write(to_text, c);
     for (auto _ : state) {
-        json::Count count;
-        json::Writer w(count);
+        json::Counter count;
         for (auto const& c : list)
-            json::write(w, c);
+            json::write(count, c);
         if (count.total() != compact.size()) {
             state.SkipWithError("the count differs from the compact length");
             break;

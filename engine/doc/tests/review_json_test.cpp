@@ -39,8 +39,8 @@ namespace {
                 EXPECT_EQ(read_as<Comment>(input, text).value(), Comment {}) << text;
             EXPECT_EQ(read_as<Comment>(input, R"(["a","b","c",7])").value(),
                 (Comment { "a", "b", "c", 7, false, 0, std::nullopt, std::nullopt }));
-            for (auto text : { R"({"parent":-1})", R"({"part":4294967296})",
-                     R"({"resolved":"no"})", "[\"\",\"\",\"\",null,false,0,null,null,1]", "1" })
+            for (auto text : { R"({"parent":-1})", R"({"part":4294967296})", R"({"resolved":"no"})",
+                     "[\"\",\"\",\"\",null,false,0,null,null,1]", "1" })
                 EXPECT_NE(error_of<Comment>(input, text), "") << text << " via " << input_name(input);
         }
         EXPECT_NE(error_of<Comment>(Input::Text, "1").find("struct Comment"), std::string::npos);

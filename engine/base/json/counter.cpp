@@ -4,73 +4,26 @@
 #include "engine/base/json/utf8.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vellomar::json {
 
-namespace {
-
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-
-    // Whether any of the eight bytes needs more than one byte of text: a control character,
-    // a quotation mark, a reverse solidus, or a byte of a multi-byte sequence (which must be
-    // checked). False alarms are allowed; the byte-by-byte path is exact.
-    bool needs_care(uint64_t x)
-    {
-        auto zero_byte = [](uint64_t y) { return (y - kOnes) & ~y & kHighs; };
-        uint64_t const control = (x - 0x20 * kOnes) & ~x & kHighs;
-        return ((x & kHighs) | control | zero_byte(x ^ ('"' * kOnes)) | zero_byte(x ^ ('\\' * kOnes))) != 0;
-    }
-
-    // The text length of the one character or faulty byte at `i`, and how many bytes it takes.
-    inline void one_byte(unsigned char const* bytes, size_t size, size_t& i, uint64_t& length)
-    {
-        unsigned char const c = bytes[i];
-        if (c >= 0x80) {
-            size_t const n = utf8_sequence(bytes + i, size - i);
-            // A faulty byte is written as U+FFFD, three bytes.
-            length += n > 0 ? n : 3;
-            i += n > 0 ? n : 1;
-            return;
-        }
-        ++i;
-        if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t')
-            length += 2;
-        else if (c < 0x20)
-            length += 6;
-        else
-            length += 1;
-    }
-
-}
-
-uint64_t Counter::escaped_length(std::string_view v)
+void Counter::careful_byte(unsigned char const* bytes, size_t size, size_t& i, uint64_t& length)
 {
-    auto const* bytes = reinterpret_cast<unsigned char const*>(v.data());
-    size_t const size = v.size();
-    uint64_t length = 2;
-    size_t i = 0;
-    while (i + 8 <= size) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (!needs_care(word)) {
-            length += 8;
-            i += 8;
-            continue;
-        }
-        one_byte(bytes, size, i, length);
+    unsigned char const c = bytes[i];
+    if (c >= 0x80) {
+        size_t const n = utf8_sequence(bytes + i, size - i);
+        // A faulty byte is written as U+FFFD, three bytes.
+        length += n > 0 ? n : 3;
+        i += n > 0 ? n : 1;
+        return;
     }
-    // The last few bytes, padded with a letter so that the padding needs no care.
-    if (i < size) {
-        uint64_t word = 'a' * kOnes;
-        std::memcpy(&word, bytes + i, size - i);
-        if (!needs_care(word))
-            return length + (size - i);
-    }
-    while (i < size)
-        one_byte(bytes, size, i, length);
-    return length;
+    ++i;
+    if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t')
+        length += 2;
+    else if (c < 0x20)
+        length += 6;
+    else
+        length += 1;
 }
 
 void Counter::u64(uint64_t v)

@@ -162,6 +162,11 @@ TEST(Counter, StringLengthsMatchTheEscapedText)
         "1234567\xF0\x9F\x98\x80 emoji split by the word",
         "bad \xC3 lead, \xED\xA0\x80 surrogate, \xF4\x90\x80\x80 past U+10FFFF, cut \xE4\xB8",
         "\xFF\xFE\xC0\xAF",
+        "0123456789 ends in a quote\"",
+        "0123456789\n",
+        "012345678\xC3\xA9",
+        "a\"",
+        "\xC3\xA9",
     };
     for (auto const& text : texts) {
         std::string out;

@@ -83,3 +83,26 @@ json::Result<nlohmann::json> read_any(json::Source& in)
 }
 
 }
+
+namespace vellomar::json {
+
+Result<void> Codec<std::array<float, 2>>::read(Source& in, std::array<float, 2>& out, Hints)
+{
+    constexpr std::string_view kPair = "a tuple of size 2";
+    auto shape = TRY(in.peek());
+    if (shape != Shape::Array)
+        return std::unexpected(in.invalid_type(kPair));
+    TRY(in.begin_array());
+    std::array<float, 2> value {};
+    for (size_t i = 0; i < 2; ++i) {
+        auto more = TRY(in.next_element());
+        if (!more)
+            return std::unexpected(in.fail(text::invalid_length(i, kPair)));
+        TRY(Codec<float>::read(in, value[i]));
+    }
+    TRY(in.end_array(2));
+    out = value;
+    return {};
+}
+
+}

@@ -6,6 +6,7 @@
 #include "engine/base/json/json.h"
 #include "engine/doc/box.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -82,5 +83,23 @@ inline float finite_for_writing(float v)
         return v > 0 ? FLT_MAX : -FLT_MAX;
     return v;
 }
+
+}
+
+namespace vellomar::json {
+
+// A pair of lengths (a size, a width and a height) written as a two-element array; values
+// that are not finite are written as the finite values that read back. Every record with
+// such a pair shares this one form.
+template <> struct Codec<std::array<float, 2>> {
+    static Result<void> read(Source& in, std::array<float, 2>& out, Hints = {});
+    template <class Out> static void write(Out& w, std::array<float, 2> const& v)
+    {
+        w.begin_array();
+        w.f32(doc::finite_for_writing(v[0]));
+        w.f32(doc::finite_for_writing(v[1]));
+        w.end_array();
+    }
+};
 
 }

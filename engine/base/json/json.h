@@ -64,6 +64,7 @@
 #include "engine/base/json/budget.h"
 #include "engine/base/json/codec.h"
 #include "engine/base/json/content.h"
+#include "engine/base/json/counter.h"
 #include "engine/base/json/error.h"
 #include "engine/base/json/fixed_codecs.h"
 #include "engine/base/json/number_text.h"
@@ -128,13 +129,12 @@ template <class T> std::string to_pretty(T const& value)
     return out;
 }
 
-// The byte length of the compact text, without building it.
+// The byte length of the compact text, without building it and without allocating.
 template <class T> uint64_t count(T const& value)
 {
-    Count sink;
-    Writer w(sink);
+    Counter w;
     Codec<T>::write(w, value);
-    return sink.total();
+    return w.total();
 }
 
 template <class T> Tree to_tree(T const& value)

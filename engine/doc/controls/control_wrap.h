@@ -1,21 +1,16 @@
 #pragma once
-// Content controls around tables, rows and cells, and the review records a document
-// keeps. The controls' own settings, comments and revisions are kept as the JSON objects
-// they were read from until the content-control and review area brings their model.
+// The block-level content controls around a table, a table row or a table cell: those
+// that open just before it, outermost first, and how many close just after it. A control
+// opened here may close at a later element or at a marker in paragraph text, and the
+// other way round; starts and ends are paired by their order, not by a name.
 
-#include "engine/doc/kept_record.h"
+#include "engine/doc/controls/content_control.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace vellomar::doc {
 
-struct ContentControl : KeptRecord {
-    bool operator==(ContentControl const&) const = default;
-};
-constexpr std::string_view kept_record_name(ContentControl const*) { return "ContentControl"; }
-
-// The controls that open before a table, row or cell, and how many close after it.
 struct ControlWrap {
     std::vector<ContentControl> open;
     uint32_t close = 0;
@@ -24,18 +19,10 @@ struct ControlWrap {
     bool operator==(ControlWrap const&) const = default;
 };
 
+// Both keys are always written by the wrapper itself; the table, row and cell leave the
+// whole wrapper out when it is empty.
 inline constexpr auto control_wrap_json = json::record<ControlWrap>(
     "ControlWrap", json::defaults, json::field("open", &ControlWrap::open), json::field("close", &ControlWrap::close));
 constexpr auto const& json_record(ControlWrap const*) { return control_wrap_json; }
-
-struct Comment : KeptRecord {
-    bool operator==(Comment const&) const = default;
-};
-constexpr std::string_view kept_record_name(Comment const*) { return "Comment"; }
-
-struct Revision : KeptRecord {
-    bool operator==(Revision const&) const = default;
-};
-constexpr std::string_view kept_record_name(Revision const*) { return "Revision"; }
 
 }

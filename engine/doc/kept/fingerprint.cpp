@@ -220,8 +220,8 @@ Replies replies(Document const& doc)
 {
     Replies out;
     for (auto const& [id, comment] : doc.comments) {
-        if (auto parent = json_u32(comment.value, "parent"))
-            out[*parent].push_back(id);
+        if (comment.parent)
+            out[*comment.parent].push_back(id);
     }
     return out;
 }
@@ -248,9 +248,8 @@ std::pair<uint64_t, uint64_t> family_fingerprint(Document const& doc, uint32_t i
         auto const comment = doc.comments.find(member);
         BlockList const* blocks = nullptr;
         if (comment != doc.comments.end()) {
-            if (auto part = json_u32(comment->second.value, "part"))
-                if (auto found = doc.parts.find(*part); found != doc.parts.end())
-                    blocks = &found->second.blocks;
+            if (auto found = doc.parts.find(comment->second.part); found != doc.parts.end())
+                blocks = &found->second.blocks;
         }
         framed(h, [&](json::Writer& w) {
             w.begin_array();

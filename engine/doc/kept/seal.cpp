@@ -103,7 +103,7 @@ namespace {
         auto const replies = kept::replies(doc);
         store.comment_fps.clear();
         for (auto const& [id, comment] : doc.comments)
-            if (!comment.value.contains("parent") || comment.value["parent"].is_null())
+            if (!comment.parent)
                 store.comment_fps[id] = kept::family_fingerprint(doc, id, replies).first;
     }
 

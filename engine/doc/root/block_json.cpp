@@ -223,7 +223,7 @@ Result<void> Codec<std::pair<uint32_t, doc::Part>>::read(Source& in, std::pair<u
     return {};
 }
 
-Result<uint32_t> read_id_key(Source& in, std::string const& name)
+Result<uint32_t> read_id_key(Source& in, std::string const& name, IdKeys rule)
 {
     std::string_view digits = name;
     bool const negative = !digits.empty() && digits.front() == '-';
@@ -234,6 +234,9 @@ Result<uint32_t> read_id_key(Source& in, std::string const& name)
         return std::unexpected(in.fail("expected key to be a number in quotes"));
     if (negative)
         return std::unexpected(in.fail(text::invalid_value(fmt::format("integer `{}`", name), "u32")));
+    // One number has one name where the map asks for that: "007" would write back as "7".
+    if (rule == IdKeys::Canonical && digits.size() > 1 && digits.front() == '0')
+        return std::unexpected(in.fail("expected key to be a number in quotes without leading zeros"));
     uint64_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size() || value > UINT32_MAX)

@@ -79,8 +79,12 @@ template <> struct Codec<std::pair<uint32_t, doc::Part>> {
     template <class Out> static void write(Out& w, std::pair<uint32_t, doc::Part> const& v);
 };
 
+// How strictly the decimal member names of an id-keyed map are read: leading zeros are
+// taken unless the map's records ask for canonical names (canonical_id_keys()).
+enum class IdKeys { Lenient, Canonical };
+
 // The decimal member name of an id-keyed map, or the error that names what is wrong.
-Result<uint32_t> read_id_key(Source& in, std::string const& name);
+Result<uint32_t> read_id_key(Source& in, std::string const& name, IdKeys rule = IdKeys::Lenient);
 
 template <class T> struct Codec<std::map<uint32_t, T>> {
     static Result<void> read(Source& in, std::map<uint32_t, T>& out, Hints = {})
@@ -100,7 +104,9 @@ template <class T> struct Codec<std::map<uint32_t, T>> {
                     return std::unexpected(in.fail(text::invalid_value(found::unsigned_integer(*key->index), "u32")));
                 id = uint32_t(*key->index);
             } else {
-                auto parsed = TRY(read_id_key(in, key->name));
+                constexpr IdKeys rule = requires(T const* p) { canonical_id_keys(p); }
+                ? IdKeys::Canonical : IdKeys::Lenient;
+                auto parsed = TRY(read_id_key(in, key->name, rule));
                 id = parsed;
             }
             // A node of the map: the entry and four words of the tree's links.
@@ -220,9 +226,12 @@ constexpr auto const& json_record(NoteSeparators const*) { return note_separator
 inline constexpr auto building_block_json
     = json::record<BuildingBlock>("BuildingBlock", json::defaults, json::field("name", &BuildingBlock::name),
         json::field("gallery", &BuildingBlock::gallery), json::field("category", &BuildingBlock::category),
-        json::field("description", &BuildingBlock::description), json::field("guid", &BuildingBlock::guid),
-        json::field("style", &BuildingBlock::style), json::field("types", &BuildingBlock::types),
-        json::field("behaviors", &BuildingBlock::behaviors), json::field("blocks", &BuildingBlock::blocks));
+        json::field("description", &BuildingBlock::description, json::omit_empty),
+        json::field("guid", &BuildingBlock::guid, json::omit_empty),
+        json::field("style", &BuildingBlock::style, json::omit_empty),
+        json::field("types", &BuildingBlock::types, json::omit_empty),
+        json::field("behaviors", &BuildingBlock::behaviors, json::omit_empty),
+        json::field("blocks", &BuildingBlock::blocks));
 constexpr auto const& json_record(BuildingBlock const*) { return building_block_json; }
 
 }

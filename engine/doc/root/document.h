@@ -13,6 +13,7 @@
 
 #include "engine/doc/controls/building_block.h"
 #include "engine/doc/controls/control_wrap.h"
+#include "engine/doc/controls/review.h"
 #include "engine/doc/doc_error.h"
 #include "engine/doc/kept/kept.h"
 #include "engine/doc/para/inline_kinds.h"
@@ -68,7 +69,7 @@ public:
     PartMap parts;
     std::shared_ptr<StyleSheet const> styles;
     std::shared_ptr<Numbering const> numbering;
-    std::map<uint32_t, Comment> comments;
+    CommentMap comments;
     std::vector<Revision> revisions;
     Settings settings;
     CoreProps core;

@@ -59,30 +59,14 @@ std::string Document::add_media(Bytes bytes, std::string_view extension)
 
 std::optional<std::string> Document::custom_prop(std::string_view name) const
 {
-    for (auto const& prop : customProps) {
-        if (same_prop_name(prop.name, name))
-            return prop.value;
-    }
-    return std::nullopt;
+    return find_custom_prop(customProps, name);
 }
 
 void Document::set_custom_prop(std::string_view name, std::string_view value)
 {
-    for (auto& prop : customProps) {
-        if (same_prop_name(prop.name, name)) {
-            prop.kind = "lpwstr";
-            prop.value = std::string(value);
-            return;
-        }
-    }
-    customProps.push_back(CustomProp { std::string(name), "lpwstr", std::string(value), std::nullopt, false });
+    doc::set_custom_prop(customProps, name, value);
 }
 
-bool Document::remove_custom_prop(std::string_view name)
-{
-    size_t const before = customProps.size();
-    std::erase_if(customProps, [&](CustomProp const& p) { return same_prop_name(p.name, name); });
-    return customProps.size() != before;
-}
+bool Document::remove_custom_prop(std::string_view name) { return doc::remove_custom_prop(customProps, name); }
 
 }

@@ -59,4 +59,24 @@ std::vector<Person> parse_name_list(std::string_view text)
     return persons;
 }
 
+std::string author_key(Source const& source)
+{
+    if (auto corporate = trimmed(source.corporate); !corporate.empty())
+        return collate::lower_composed(corporate);
+    auto persons = parse_name_list(source.author);
+    if (!persons.empty())
+        return collate::lower_composed(persons.front().family);
+    return collate::lower_composed(source.title);
+}
+
+SortKey author_sort_key(Source const& source, std::optional<std::string_view> lang)
+{
+    return collate::sort_key(author_key(source), lang);
+}
+
+SortKey title_sort_key(Source const& source, std::optional<std::string_view> lang)
+{
+    return collate::sort_key(source.title, lang);
+}
+
 }

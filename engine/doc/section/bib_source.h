@@ -3,7 +3,9 @@
 // stored as given.
 
 #include "engine/base/json/json.h"
+#include "engine/doc/styles/collate.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,5 +59,14 @@ struct Person {
 // skipped. A person written without a comma is split at its last space, the part after it
 // being the family name.
 std::vector<Person> parse_name_list(std::string_view text);
+
+// The text a bibliography sorted by author orders the source by: the corporate author
+// trimmed and lower-cased when it is not blank, else the first author's family name
+// lower-cased, else the title lower-cased.
+std::string author_key(Source const& source);
+
+// The collation keys of bibliographies sorted by author and by title.
+SortKey author_sort_key(Source const& source, std::optional<std::string_view> lang = std::nullopt);
+SortKey title_sort_key(Source const& source, std::optional<std::string_view> lang = std::nullopt);
 
 }

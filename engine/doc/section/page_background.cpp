@@ -43,30 +43,3 @@ WatermarkFrame Watermark::frame(float page_w, float page_h) const
 }
 
 }
-
-namespace vellomar::json {
-
-Result<void> Codec<std::array<float, 2>>::read(Source& in, std::array<float, 2>& out, Hints)
-{
-    constexpr std::string_view kPair = "a tuple of size 2";
-    auto shape = in.peek();
-    if (!shape)
-        return std::unexpected(shape.error());
-    if (*shape != Shape::Array)
-        return std::unexpected(in.invalid_type(kPair));
-    TRY(in.begin_array());
-    std::array<float, 2> value {};
-    for (size_t i = 0; i < 2; ++i) {
-        auto more = in.next_element();
-        if (!more)
-            return std::unexpected(more.error());
-        if (!*more)
-            return std::unexpected(in.fail(text::invalid_length(i, kPair)));
-        TRY(Codec<float>::read(in, value[i]));
-    }
-    TRY(in.end_array(2));
-    out = value;
-    return {};
-}
-
-}

@@ -57,20 +57,3 @@ inline constexpr auto watermark_json
 constexpr auto const& json_record(Watermark const*) { return watermark_json; }
 
 }
-
-namespace vellomar::json {
-
-// A pair of lengths written as a two-element array; values that are not finite are written
-// as the finite values that read back.
-template <> struct Codec<std::array<float, 2>> {
-    static Result<void> read(Source& in, std::array<float, 2>& out, Hints = {});
-    template <class Out> static void write(Out& w, std::array<float, 2> const& v)
-    {
-        w.begin_array();
-        w.f32(doc::finite_for_writing(v[0]));
-        w.f32(doc::finite_for_writing(v[1]));
-        w.end_array();
-    }
-};
-
-}

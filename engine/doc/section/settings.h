@@ -6,9 +6,12 @@
 #include "engine/doc/section/bib_source.h"
 #include "engine/doc/section/doc_settings.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vellomar::doc {
 
@@ -54,7 +57,24 @@ inline constexpr auto custom_prop_json = json::record<CustomProp>("CustomProp", 
     json::field("odfUserField", &CustomProp::odfUserField, json::omit_default));
 constexpr auto const& json_record(CustomProp const*) { return custom_prop_json; }
 
+// The value types the file-format writers understand: the variant types of the Office
+// document-properties format by their names without "vt:", and "raw".
+inline constexpr std::array<std::string_view, 23> kCustomPropKinds { "lpwstr", "lpstr", "bstr", "i1", "i2", "i4", "i8",
+    "int", "ui1", "ui2", "ui4", "ui8", "uint", "r4", "r8", "decimal", "cy", "bool", "filetime", "date", "error",
+    "clsid", "raw" };
+
+// Whether `kind` is one of kCustomPropKinds (compared exactly). Readers keep any kind; the
+// Office writer writes one outside the vocabulary as "lpwstr".
+bool is_custom_prop_kind(std::string_view kind);
+
 // Property names compare ignoring the case of the ASCII letters only.
 bool same_prop_name(std::string_view a, std::string_view b);
+
+// The operations by name on a list of custom properties. Lookup answers the first match's
+// value; setting gives the first match (or a new property at the end) the text value, as
+// "lpwstr"; removal removes every match and answers whether there was one.
+std::optional<std::string> find_custom_prop(std::vector<CustomProp> const& props, std::string_view name);
+void set_custom_prop(std::vector<CustomProp>& props, std::string_view name, std::string_view value);
+bool remove_custom_prop(std::vector<CustomProp>& props, std::string_view name);
 
 }

@@ -124,8 +124,7 @@ Table Table::split_off(size_t at)
     }
     // A control opened again is a new control: its identifier stays with the first one.
     for (ContentControl& control : open)
-        if (control.value.is_object())
-            control.value.erase("id");
+        control.id.reset();
     if (out.rows.empty())
         return out;
     auto& reopened = out.rows.front().controls.open;

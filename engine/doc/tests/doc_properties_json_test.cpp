@@ -106,5 +106,79 @@ namespace {
         EXPECT_TRUE(parse_name_list(" ; ;").empty());
     }
 
+    TEST(SourceNames, AuthorKeyPrefersCorporateThenFirstFamilyThenTitle)
+    {
+        struct Case {
+            std::string_view corporate;
+            std::string_view author;
+            std::string_view title;
+            std::string_view key;
+        };
+        Case const cases[] = {
+            { "  ACME Corp ", "Smith, John", "Zebra", "acme corp" },
+            { "   ", "Émile, Zola; Adams, Ann", "Zebra", "émile" },
+            { "", "John Paul Smith", "Zebra", "smith" },
+            { "", " ; ", "The Title", "the title" },
+            { "", "", "", "" },
+        };
+        for (auto const& c : cases) {
+            Source s;
+            s.corporate = std::string(c.corporate);
+            s.author = std::string(c.author);
+            s.title = std::string(c.title);
+            EXPECT_EQ(author_key(s), c.key) << c.author;
+            EXPECT_EQ(author_sort_key(s), collate::sort_key(c.key));
+        }
+        // Bibliographies sort by the keys: accents after the base letter, case ignored.
+        Source adams;
+        adams.author = "adams, Ann";
+        Source eagle;
+        eagle.author = "Éagle, Bo";
+        Source zola;
+        zola.corporate = "Zola Press";
+        EXPECT_LT(author_sort_key(adams), author_sort_key(eagle));
+        EXPECT_LT(author_sort_key(eagle), author_sort_key(zola));
+        Source upper;
+        upper.title = "ALPHA";
+        Source lower;
+        lower.title = "alpha";
+        EXPECT_EQ(title_sort_key(upper).primary, title_sort_key(lower).primary);
+    }
+
+    TEST(CustomProps, KindVocabulary)
+    {
+        EXPECT_EQ(kCustomPropKinds.size(), 23u);
+        for (auto kind : { "lpwstr", "lpstr", "bstr", "i1", "i2", "i4", "i8", "int", "ui1", "ui2", "ui4", "ui8", "uint",
+                 "r4", "r8", "decimal", "cy", "bool", "filetime", "date", "error", "clsid", "raw" })
+            EXPECT_TRUE(is_custom_prop_kind(kind)) << kind;
+        for (auto kind : { "", "LPWSTR", "vt:lpwstr", "vector", "blob", "string" })
+            EXPECT_FALSE(is_custom_prop_kind(kind)) << kind;
+    }
+
+    TEST(CustomProps, ByNameIgnoringAsciiCase)
+    {
+        std::vector<CustomProp> props {
+            { "Client", "i4", "7", "bm", false },
+            { "Other", "bool", "true", std::nullopt, true },
+            { "CLIENT", "lpwstr", "second", std::nullopt, false },
+        };
+        EXPECT_EQ(find_custom_prop(props, "client"), "7");
+        EXPECT_EQ(find_custom_prop(props, "Missing"), std::nullopt);
+        // Only ASCII letters fold: "É" and "é" are different names.
+        props.push_back({ "Émile", "lpwstr", "x", std::nullopt, false });
+        EXPECT_EQ(find_custom_prop(props, "émile"), std::nullopt);
+
+        set_custom_prop(props, "cLiEnT", "Acme");
+        EXPECT_EQ(props[0], (CustomProp { "Client", "lpwstr", "Acme", "bm", false }));
+        EXPECT_EQ(props[2].value, "second");
+        set_custom_prop(props, "New", "v");
+        EXPECT_EQ(props.back(), (CustomProp { "New", "lpwstr", "v", std::nullopt, false }));
+
+        EXPECT_TRUE(remove_custom_prop(props, "client"));
+        EXPECT_EQ(props.size(), 3u);
+        EXPECT_EQ(props[0].name, "Other");
+        EXPECT_FALSE(remove_custom_prop(props, "client"));
+    }
+
 }
 }

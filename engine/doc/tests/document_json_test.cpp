@@ -42,7 +42,7 @@ namespace {
         uint32_t box = doc.add_part(PartKind::TextBox, {});
         doc.parts.at(box).body.autoFit = true;
         doc.parts.at(box).body.inset = std::array<uint32_t, 4> { 1, 2, 3, 4 };
-        doc.comments[4].value = { { "author", "A" } };
+        doc.comments[4].author = "A";
         doc.revisions.push_back(Revision {});
         doc.settings.evenOddHeaders = true;
         doc.core.title = "Title";

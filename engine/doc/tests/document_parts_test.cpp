@@ -207,8 +207,11 @@ namespace {
             { "editors", false },
             { "every", false },
         };
-        for (auto const& c : cases)
-            EXPECT_EQ(PermRange { c.group }.everyone(), c.everyone) << c.group;
+        for (auto const& c : cases) {
+            PermRange range;
+            range.group = c.group;
+            EXPECT_EQ(range.everyone(), c.everyone) << c.group;
+        }
     }
 
 }

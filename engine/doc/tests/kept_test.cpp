@@ -136,8 +136,7 @@ namespace {
         Document d;
         auto comment = [](std::optional<uint32_t> parent) {
             Comment c;
-            if (parent)
-                c.value["parent"] = *parent;
+            c.parent = parent;
             return c;
         };
         d.comments[1] = comment(std::nullopt);
@@ -326,8 +325,9 @@ namespace {
         Document d = with_store({});
         uint32_t const note = d.add_part(PartKind::Footnote, { para("note text") });
         uint32_t const remark = d.add_part(PartKind::Comment, { para("remark") });
-        d.comments[5].value = { { "part", remark } };
-        d.comments[6].value = { { "part", remark }, { "parent", 5 } };
+        d.comments[5].part = remark;
+        d.comments[6].part = remark;
+        d.comments[6].parent = 5;
         d.body = { para_block(
                        with_object("see", object({ { "type", "noteRef" }, { "kind", "footnote" }, { "id", note } }))),
             para_block(with_object("c", object({ { "type", "commentStart" }, { "id", 5 } }))) };

@@ -58,7 +58,12 @@ namespace {
                                                                 : VMerge::None;
     }
 
-    ContentControl control(int id) { return ContentControl { { nlohmann::json { { "id", id } } } }; }
+    ContentControl control(int id)
+    {
+        ContentControl c;
+        c.id = id;
+        return c;
+    }
 
     // Opens minus closes over the whole table in document order, never below zero on the
     // way: 0 when every control has both ends.
@@ -425,8 +430,8 @@ namespace {
         rest = c.split_off(2);
         EXPECT_EQ(c.rows[1].controls.close, 1u);
         ASSERT_EQ(rest.rows[0].controls.open.size(), 2u);
-        EXPECT_EQ(rest.rows[0].controls.open[0].value, nlohmann::json::object());
-        EXPECT_EQ(rest.rows[0].controls.open[1].value, (nlohmann::json { { "id", 8 } }));
+        EXPECT_EQ(rest.rows[0].controls.open[0].id, std::nullopt);
+        EXPECT_EQ(rest.rows[0].controls.open[1].id, 8);
         EXPECT_EQ(rest.controls.close, 2u);
         EXPECT_EQ(c.controls.close, 0u);
 

@@ -334,11 +334,14 @@ namespace {
         std::string const plain = json::to_compact(t);
         EXPECT_EQ(plain.find("controls"), std::string::npos);
         t.controls.close = 1;
-        t.rows[0].controls.open.push_back(ContentControl { { nlohmann::json { { "id", 7 } } } });
+        ContentControl control;
+        control.id = 7;
+        t.rows[0].controls.open.push_back(control);
         t.rows[0].cells[0].controls.close = 2;
         std::string const text = json::to_compact(t);
         EXPECT_THAT(text, HasSubstr(R"("controls":{"open":[],"close":1})"));
-        EXPECT_THAT(text, HasSubstr(R"("controls":{"open":[{"id":7}],"close":0})"));
+        EXPECT_THAT(text, HasSubstr(R"("controls":{"open":[{"id":7,"tag":"",)"));
+        EXPECT_THAT(text, HasSubstr(R"("block":false}],"close":0})"));
         auto back = json::from_text<Table>(text);
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, t);

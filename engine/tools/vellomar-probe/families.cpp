@@ -50,6 +50,9 @@ namespace {
         { "effects", effects_main },
         { "warp", warp_main },
         { "art-style", without_input<art_style_main> },
+        { "control", without_input<control_main> },
+        { "comments", comments_main },
+        { "props", props_main },
     };
 
 }

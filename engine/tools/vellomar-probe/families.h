@@ -22,6 +22,9 @@
 //   vellomar-probe warp sanitize|set-adj WARP.json ...                   (drawing.cpp)
 //   vellomar-probe art-style NAME [--palette HEX,...]                    (drawing.cpp)
 //   vellomar-probe table new|dist-from-text|grid|ops|slice-bounds ...    (table.cpp)
+//   vellomar-probe control new|random ...                                (controls.cpp)
+//   vellomar-probe comments ids-from N DOC.json                          (controls.cpp)
+//   vellomar-probe props get-custom|set-custom|remove-custom ...         (props.cpp)
 
 #include "para.h"
 
@@ -57,5 +60,8 @@ int effects_main(std::vector<std::string> const& args, InputReader const& read_i
 int warp_main(std::vector<std::string> const& args, InputReader const& read_input);
 int art_style_main(std::vector<std::string> const& args);
 int table_main(std::vector<std::string> const& args, InputReader const& read_input);
+int control_main(std::vector<std::string> const& args);
+int comments_main(std::vector<std::string> const& args, InputReader const& read_input);
+int props_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -2,6 +2,8 @@
 
 #include "registry.h"
 
+#include "engine/doc/controls/control_wrap.h"
+#include "engine/doc/controls/review.h"
 #include "engine/doc/drawing/fill_json.h"
 #include "engine/doc/drawing/text_effects_json.h"
 #include "engine/doc/drawing/text_fill_json.h"
@@ -130,6 +132,15 @@ void register_types(Registry& registry)
     registry.add<doc::HeightRule>("HeightRule");
     registry.add<doc::VMerge>("VMerge");
     registry.add<doc::PictureRepeat>("PictureRepeat");
+    registry.add<doc::ContentControl>("ContentControl");
+    registry.add<doc::ControlKind>("ControlKind");
+    registry.add<doc::ControlLock>("ControlLock");
+    registry.add<doc::ControlWrap>("ControlWrap");
+    registry.add<doc::ListItem>("ListItem");
+    registry.add<doc::Comment>("Comment");
+    registry.add<doc::Revision>("Revision");
+    registry.add<doc::RevisionKind>("RevisionKind");
+    registry.add<doc::BuildingBlock>("BuildingBlock");
 }
 
 }

@@ -150,6 +150,77 @@ TEST(Count, EqualsTheCompactLength)
     }
 }
 
+TEST(Counter, StringLengthsMatchTheEscapedText)
+{
+    std::string const texts[] = {
+        "",
+        "plain ascii longer than eight bytes",
+        "tab\there, quote \" and backslash \\ after eight",
+        std::string("nul\0inside", 10),
+        "\x01\x1f\x7f\b\f\n\r",
+        "12345678\xC3\xA9 accent across a word boundary",
+        "1234567\xF0\x9F\x98\x80 emoji split by the word",
+        "bad \xC3 lead, \xED\xA0\x80 surrogate, \xF4\x90\x80\x80 past U+10FFFF, cut \xE4\xB8",
+        "\xFF\xFE\xC0\xAF",
+        "0123456789 ends in a quote\"",
+        "0123456789\n",
+        "012345678\xC3\xA9",
+        "a\"",
+        "\xC3\xA9",
+    };
+    for (auto const& text : texts) {
+        std::string out;
+        StringSink sink(out);
+        write_escaped(sink, text);
+        EXPECT_EQ(Counter::escaped_length(text), out.size()) << out;
+    }
+}
+
+TEST(Counter, EqualsTheWritersCompactLength)
+{
+    // The same calls go to a Writer and to the Counter.
+    auto emit = [](auto& w, int depth) {
+        w.begin_object();
+        w.key("n\"k");
+        w.null();
+        w.key("b");
+        w.boolean(false);
+        w.key("list");
+        w.begin_array();
+        w.u64(18446744073709551615ull);
+        w.i64(-42);
+        w.f32(0.1f);
+        w.f32(std::numeric_limits<float>::quiet_NaN());
+        w.f64(1.5e-7);
+        w.f64(-std::numeric_limits<double>::infinity());
+        w.string("x\u00e9");
+        w.begin_array();
+        w.end_array();
+        w.begin_object();
+        w.end_object();
+        w.end_array();
+        w.key("deep");
+        for (int i = 0; i < depth; ++i)
+            w.begin_array();
+        w.u64(1);
+        for (int i = 0; i < depth; ++i)
+            w.end_array();
+        w.end_object();
+    };
+    // Nesting beyond the counter's inline levels included.
+    for (int depth : { 0, 1, 255, 256, 300 }) {
+        std::string out;
+        StringSink sink(out);
+        Writer writer(sink);
+        emit(writer, depth);
+        emit(writer, depth); // a second top-level value, as a writer may be reused
+        Counter counter;
+        emit(counter, depth);
+        emit(counter, depth);
+        EXPECT_EQ(counter.total(), out.size()) << depth;
+    }
+}
+
 TEST(Count, SaturatesInsteadOfWrapping)
 {
     Count counter;

@@ -1,6 +1,6 @@
 // Reading the native JSON document from arbitrary bytes. Whatever reads must write, read
 // again to the same content, and write again to the very same text: a document the engine
-// saves always opens again.
+// saves always opens again. Its byte count must equal its compact text's length.
 
 #include "engine/doc/root/document_json.h"
 
@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     if (!doc)
         return 0;
     std::string const written = write_document(*doc);
+    require(vellomar::json::count(*doc) == vellomar::json::to_compact(*doc).size(),
+        "the byte count differs from the compact length");
     auto again = read_document(written, 4096);
     require(bool(again), "a written document does not read back");
     require(again->same_content(*doc), "a written document reads back with other content");

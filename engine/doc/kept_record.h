@@ -1,8 +1,7 @@
 #pragma once
-// Records whose own model is built with a later area of the engine (style sheets, list
-// definitions, settings, comments, revisions, bibliography sources) are held here as the
-// JSON object they were read from. That keeps them intact through reading, copying,
-// comparing and writing the document until their area replaces the stand-in in place.
+// A record whose own model is built with a later area of the engine is held as the JSON
+// object it was read from (a KeptRecord). That keeps it intact through reading, copying,
+// comparing and writing the document until its area replaces the stand-in in place.
 // JsonValue does the same for a member that may be any JSON value, not only an object.
 
 #include "engine/base/try.h"

@@ -24,8 +24,8 @@ namespace {
     };
 
     constexpr Setting settings[] = {
-        { "records_backend_url", "TESSARIN_RECORDS_BACKEND_URL", &OutsideAddresses::recordsBackendUrl },
-        { "rest_api_url", "TESSARIN_REST_API_URL", &OutsideAddresses::restApiUrl },
+        { "records_backend_url", "TESSARIN_URL_RECORDS", &OutsideAddresses::recordsBackendUrl },
+        { "rest_api_url", "TESSARIN_URL_API", &OutsideAddresses::restApiUrl },
     };
 
     // A config file is a handful of addresses; anything larger is not one.

@@ -5,7 +5,7 @@
 // may replace:
 //
 //   config file   <config folder>/addresses.json   {"records_backend_url": "...", "rest_api_url": "..."}
-//   environment   TESSARIN_RECORDS_BACKEND_URL, TESSARIN_REST_API_URL
+//   environment   TESSARIN_URL_RECORDS, TESSARIN_URL_API
 //
 // An address must be an absolute http or https URL with a host and nothing after the path
 // (no user name, query or fragment); a value that is not is reported and ignored. Tests

@@ -1,6 +1,6 @@
 #pragma once
-// The record types that `vellomar-probe json read TYPE` knows. Each record issue adds one
-// line per type to register_types() in types.cpp:
+// The record types that `vellomar-probe json read TYPE` knows. A record type is one line in
+// the register function of its group (types_<group>.cpp):
 //     registry.add<doc::Pos>("Pos");
 
 #include "engine/base/json/json.h"
@@ -64,5 +64,15 @@ private:
 };
 
 void register_types(Registry& registry);
+
+// One group of record types each, in types_<group>.cpp.
+void register_text_types(Registry& registry);
+void register_document_types(Registry& registry);
+void register_math_types(Registry& registry);
+void register_styles_types(Registry& registry);
+void register_drawing_types(Registry& registry);
+void register_tables_types(Registry& registry);
+void register_controls_types(Registry& registry);
+void register_section_types(Registry& registry);
 
 }

@@ -26,7 +26,7 @@ TEST(OutsideAddressesTest, EnvironmentOverridesFileOverridesCompiledIn)
     QString const path = writeFile(
         dir, R"({"records_backend_url":"https://records.example.test","rest_api_url":"https://api.example.test/v2"})");
     QProcessEnvironment env;
-    env.insert("TESSARIN_REST_API_URL", "http://127.0.0.1:4567");
+    env.insert("TESSARIN_URL_API", "http://127.0.0.1:4567");
 
     EXPECT_EQ(loadOutsideAddresses({ {}, {} }).addresses, compiledInAddresses());
     auto const fromFile = loadOutsideAddresses({ path, {} });
@@ -44,7 +44,7 @@ TEST(OutsideAddressesTest, RefusedValuesAreReportedAndTheEarlierValueStays)
     for (char const* bad : { "ftp://host", "not a url", "/relative/path", "https://user:pw@host", "https://host/?q=1",
              "https://host/#f", "" }) {
         QProcessEnvironment env;
-        env.insert("TESSARIN_RECORDS_BACKEND_URL", bad);
+        env.insert("TESSARIN_URL_RECORDS", bad);
         auto const loaded = loadOutsideAddresses({ {}, env });
         EXPECT_EQ(loaded.addresses.recordsBackendUrl, compiledInAddresses().recordsBackendUrl) << bad;
         EXPECT_EQ(loaded.problems.size(), 1) << bad;
@@ -60,7 +60,7 @@ TEST(OutsideAddressesTest, RefusedValuesAreReportedAndTheEarlierValueStays)
 TEST(OutsideAddressesTest, ARefusedAddressIsReportedWithoutItsPassword)
 {
     QProcessEnvironment env;
-    env.insert("TESSARIN_REST_API_URL", "https://admin:s3cret-token@api.example.test/v1");
+    env.insert("TESSARIN_URL_API", "https://admin:s3cret-token@api.example.test/v1");
     auto const loaded = loadOutsideAddresses({ {}, env });
     ASSERT_EQ(loaded.problems.size(), 1);
     EXPECT_FALSE(loaded.problems.front().contains("s3cret-token")) << loaded.problems.front().toStdString();

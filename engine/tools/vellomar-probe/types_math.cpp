@@ -1,0 +1,35 @@
+// The record types of equations that the probe can read. Each group is a
+// translation unit of its own: instantiating every reader and writer in one file took
+// minutes and gigabytes to compile.
+
+#include "registry.h"
+
+#include "engine/doc/controls/control_wrap.h"
+#include "engine/doc/controls/review.h"
+#include "engine/doc/drawing/fill_json.h"
+#include "engine/doc/drawing/text_effects_json.h"
+#include "engine/doc/drawing/text_fill_json.h"
+#include "engine/doc/drawing/text_warp_json.h"
+#include "engine/doc/math/math_json.h"
+#include "engine/doc/para/paragraph_json.h"
+#include "engine/doc/pos.h"
+#include "engine/doc/root/document_json.h"
+#include "engine/doc/section/num_format.h"
+#include "engine/doc/section/section_enums.h"
+#include "engine/doc/section/section_json.h"
+#include "engine/doc/section/settings.h"
+#include "engine/doc/styles/style_sheet_json.h"
+
+namespace vellomar::probe {
+
+void register_math_types(Registry& registry)
+{
+    registry.add<doc::Math>("Math");
+    registry.add<doc::MNode>("MNode");
+    registry.add<doc::MRun>("MRun");
+    registry.add<doc::MathProps>("MathProps");
+    registry.add<doc::BrkBin>("BrkBin");
+    registry.add<doc::BrkBinSub>("BrkBinSub");
+}
+
+}

@@ -1,0 +1,44 @@
+// The record types of tables, rows and cells that the probe can read. Each group is a
+// translation unit of its own: instantiating every reader and writer in one file took
+// minutes and gigabytes to compile.
+
+#include "registry.h"
+
+#include "engine/doc/controls/control_wrap.h"
+#include "engine/doc/controls/review.h"
+#include "engine/doc/drawing/fill_json.h"
+#include "engine/doc/drawing/text_effects_json.h"
+#include "engine/doc/drawing/text_fill_json.h"
+#include "engine/doc/drawing/text_warp_json.h"
+#include "engine/doc/math/math_json.h"
+#include "engine/doc/para/paragraph_json.h"
+#include "engine/doc/pos.h"
+#include "engine/doc/root/document_json.h"
+#include "engine/doc/section/num_format.h"
+#include "engine/doc/section/section_enums.h"
+#include "engine/doc/section/section_json.h"
+#include "engine/doc/section/settings.h"
+#include "engine/doc/styles/style_sheet_json.h"
+
+namespace vellomar::probe {
+
+void register_tables_types(Registry& registry)
+{
+    registry.add<doc::Table>("Table");
+    registry.add<doc::Row>("Row");
+    registry.add<doc::Cell>("Cell");
+    registry.add<doc::TableProps>("TableProps");
+    registry.add<doc::TableFloat>("TableFloat");
+    registry.add<doc::TableLook>("TableLook");
+    registry.add<doc::RowProps>("RowProps");
+    registry.add<doc::CellProps>("CellProps");
+    registry.add<doc::CellPicture>("CellPicture");
+    registry.add<doc::TextVert>("TextVert");
+    registry.add<doc::Anchor>("Anchor");
+    registry.add<doc::FloatAlign>("FloatAlign");
+    registry.add<doc::HeightRule>("HeightRule");
+    registry.add<doc::VMerge>("VMerge");
+    registry.add<doc::PictureRepeat>("PictureRepeat");
+}
+
+}

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the harness family of tessarin-probe on a table of inputs and compares what it prints
 # and its exit status. Usage: harness_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

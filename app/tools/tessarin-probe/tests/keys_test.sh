@@ -3,7 +3,7 @@
 # and the model catalog against fake-provider on loopback.
 # Usage: keys_test.sh PATH_TO_PROBE PATH_TO_FAKE_PROVIDER
 fake="$2"
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 data="$work/data"

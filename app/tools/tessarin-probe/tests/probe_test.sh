@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs tessarin-probe on a table of inputs and compares what it prints and its exit status.
 # Usage: probe_test.sh PATH_TO_PROBE   (run with TZ=UTC)
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

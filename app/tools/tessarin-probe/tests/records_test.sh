@@ -2,7 +2,7 @@
 # Runs tessarin-probe's preferences, secrets, session, records and REST commands against
 # fake-backend, so the App's own records client, session restore and REST cache are driven.
 # Usage: records_test.sh PATH_TO_PROBE PATH_TO_FAKE_BACKEND
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 fake="$2"
 trap 'kill "$fake_pid" 2>/dev/null; rm -rf "$work"' EXIT
 

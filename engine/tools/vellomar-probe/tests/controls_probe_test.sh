@@ -3,7 +3,7 @@
 # controls, comments, revisions and building blocks on a table of inputs, and compares
 # what it prints and its exit status.
 # Usage: controls_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

@@ -2,7 +2,7 @@
 # Runs vellomar-probe's fill, effects, warp and WordArt commands and the JSON forms of the drawing records
 # on a table of inputs and compares what it prints and its exit status.
 # Usage: drawing_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 stops='[{"pos":80,"color":"FF0000"},{"pos":20,"color":[0,255,0],"transparency":150}]'
 

@@ -2,7 +2,7 @@
 # Runs vellomar-probe's kept family: fingerprints of a small document compared with each
 # other (their values follow the records' JSON forms), and a script of keep operations,
 # sealing and lookups. Usage: kept_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

@@ -2,7 +2,7 @@
 # Runs vellomar-probe's props family on a table of custom-property lists and compares what
 # it prints and its exit status.
 # Usage: props_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

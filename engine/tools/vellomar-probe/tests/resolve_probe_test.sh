@@ -2,7 +2,7 @@
 # Runs vellomar-probe's resolve and table families over the built-in gallery and small
 # files, and compares what it prints and its exit status.
 # Usage: resolve_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 printf '{}' >"$work/none.json"
 printf '{"indentLeftChars":2}' >"$work/chars.json"

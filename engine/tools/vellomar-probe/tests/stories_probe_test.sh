@@ -2,7 +2,7 @@
 # Runs `vellomar-probe doc run` over a small document with a text-box chain, a note, a
 # header, fields and permission ranges, and checks one result line per operation.
 # Usage: stories_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

@@ -2,7 +2,7 @@
 # Runs vellomar-probe's styles and numbering families on small files and compares what it
 # prints and its exit status.
 # Usage: styles_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 printf '{"styles":[{"id":"A","name":"Heading 1"},{"id":"B","basedOn":"A","next":"B"},{"id":"C","basedOn":"B","next":"B"},{"id":"Heading1"}]}' >"$work/sheet.json"
 printf '{"abstracts":[{"id":0,"levels":[{},{"format":"none","start":4}]}],"nums":[{"id":1,"abstractId":0}]}' >"$work/num.json"

@@ -2,7 +2,7 @@
 # Runs vellomar-probe's text, sym and codepage families and the document text commands on
 # a table of inputs and compares what it prints and its exit status.
 # Usage: text_probe_test.sh PATH_TO_PROBE
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../../../../tests/support/probe_expect.sh"
 
 nl='
 '

@@ -96,12 +96,6 @@ namespace {
 
     bool is_combining(char32_t c) { return (c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF); }
 
-    bool is_nary(char32_t c)
-    {
-        return c == 0x220F || c == 0x2210 || c == 0x2211 || (c >= 0x222B && c <= 0x2233) || (c >= 0x22C0 && c <= 0x22C3)
-            || c == 0x2A00 || c == 0x2A01 || c == 0x2A02 || c == 0x2A04 || c == 0x2A06 || c == 0x2A0C;
-    }
-
     bool is_radical(char32_t c) { return c >= 0x221A && c <= 0x221C; }
 
     bool is_group_chr(char32_t c) { return c == 0x23B4 || c == 0x23B5 || (c >= 0x23DC && c <= 0x23DF); }
@@ -839,6 +833,12 @@ namespace {
         return out;
     }
 
+}
+
+bool is_nary(char32_t c)
+{
+    return c == 0x220F || c == 0x2210 || c == 0x2211 || (c >= 0x222B && c <= 0x2233) || (c >= 0x22C0 && c <= 0x22C3)
+        || c == 0x2A00 || c == 0x2A01 || c == 0x2A02 || c == 0x2A04 || c == 0x2A06 || c == 0x2A0C;
 }
 
 bool is_boundary(char32_t c)

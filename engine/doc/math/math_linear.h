@@ -24,6 +24,8 @@ namespace math_linear {
 
     MNodes parse(std::string_view text);
 
+    // The n-ary operators: products, sums, integrals, big operators.
+    bool is_nary(char32_t c);
     // Characters at which a word, an operand or a fraction's numerator ends.
     bool is_boundary(char32_t c);
     // A script on an optional base; a second script of the other side completes a one-sided

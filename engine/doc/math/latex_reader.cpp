@@ -188,34 +188,74 @@ namespace math_latex {
         return s;
     }
 
+    namespace {
+
+        void move_to(MNodes& nodes, size_t from, size_t to)
+        {
+            if (from != to)
+                nodes[to] = std::move(nodes[from]);
+        }
+
+        // Joins neighbouring runs of nodes[begin, end) in place and returns the new end.
+        // The lists inside structures are merged when the whole tree is merged at the end
+        // of reading; merging them here as well would walk every nested body again once
+        // per level of n-ary operators.
+        size_t merge_range(MNodes& nodes, size_t begin, size_t end)
+        {
+            size_t w = begin;
+            for (size_t i = begin; i < end; ++i) {
+                MRun* run = nodes[i].run();
+                MRun* last = w == begin ? nullptr : nodes[w - 1].run();
+                if (run && last && runs_merge(*last, *run)) {
+                    last->text += run->text;
+                    continue;
+                }
+                move_to(nodes, i, w++);
+            }
+            return w;
+        }
+
+        // Gives the operators of nodes[begin, end) their bodies in place and returns the new
+        // end. Working on one vector, bodies become lists of their own only once they are
+        // final, so a long row of operators is not copied once per level.
+        size_t nary_range(MNodes& nodes, size_t begin, size_t end, unsigned depth)
+        {
+            if (depth >= kMaxNaryDepth)
+                return end;
+            size_t w = begin;
+            for (size_t i = begin; i < end;) {
+                auto* nary = std::get_if<mnode::Nary>(&nodes[i].value);
+                if (!nary || !nary->e.empty()) {
+                    move_to(nodes, i++, w++);
+                    continue;
+                }
+                size_t body_end = i + 1;
+                while (body_end < end && !ends_body(nodes[body_end]))
+                    ++body_end;
+                size_t const next = body_end;
+                body_end = merge_range(nodes, i + 1, nary_range(nodes, i + 1, body_end, depth + 1));
+                bool const deep = std::any_of(nodes.begin() + long(i) + 1, nodes.begin() + long(body_end),
+                    [](MNode const& n) { return too_deep(n); });
+                move_to(nodes, i, w++);
+                if (deep) {
+                    for (size_t k = i + 1; k < body_end; ++k)
+                        move_to(nodes, k, w++);
+                } else {
+                    std::get<mnode::Nary>(nodes[w - 1].value).e.assign(
+                        std::make_move_iterator(nodes.begin() + long(i) + 1),
+                        std::make_move_iterator(nodes.begin() + long(body_end)));
+                }
+                i = next;
+            }
+            return w;
+        }
+
+    }
+
     MNodes nary_operands(MNodes nodes, unsigned depth)
     {
-        if (depth >= kMaxNaryDepth)
-            return nodes;
-        MNodes out;
-        out.reserve(nodes.size());
-        for (size_t i = 0; i < nodes.size();) {
-            auto* nary = std::get_if<mnode::Nary>(&nodes[i].value);
-            if (!nary || !nary->e.empty()) {
-                out.push_back(std::move(nodes[i++]));
-                continue;
-            }
-            size_t end = i + 1;
-            while (end < nodes.size() && !ends_body(nodes[end]))
-                ++end;
-            MNodes body(std::make_move_iterator(nodes.begin() + long(i) + 1),
-                std::make_move_iterator(nodes.begin() + long(end)));
-            body = merge_runs(nary_operands(std::move(body), depth + 1));
-            out.push_back(std::move(nodes[i]));
-            if (any_too_deep(body)) {
-                for (auto& node : body)
-                    out.push_back(std::move(node));
-            } else {
-                std::get<mnode::Nary>(out.back().value).e = std::move(body);
-            }
-            i = end;
-        }
-        return out;
+        nodes.erase(nodes.begin() + long(nary_range(nodes, 0, nodes.size(), depth)), nodes.end());
+        return nodes;
     }
 
     MNodes Lp::seq()

@@ -222,6 +222,8 @@ namespace {
 
 }
 
+std::span<std::string_view const> math_linear::function_names() { return kFunctionNames; }
+
 bool math_linear::is_function_name(std::string_view name)
 {
     return std::find(kFunctionNames.begin(), kFunctionNames.end(), name) != kFunctionNames.end();

@@ -11,6 +11,7 @@
 
 #include "engine/doc/math/math.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ namespace math_linear {
     MNode text(char32_t c);
     // Drops space, empty and placeholder runs at every depth and merges neighbouring runs.
     MNodes clean(MNodes nodes);
+    // The 38 function names, in their fixed order.
+    std::span<std::string_view const> function_names();
     // One of the 38 function names that the linear format reads and writes upright.
     bool is_function_name(std::u32string_view name);
     bool is_function_name(std::string_view name);

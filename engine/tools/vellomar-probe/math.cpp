@@ -10,6 +10,15 @@
 //   vellomar-probe math to-linear JSON                    the linear text of a node list
 //   vellomar-probe math linear-roundtrip FILE             the lines L of FILE whose tree changes
 //                                                         through linear text, with the time per line
+//   vellomar-probe math latex TEXT                        the node list of LaTeX math
+//   vellomar-probe math to-latex JSON                     the LaTeX of a node list
+//   vellomar-probe math latex-roundtrip FILE              per line of FILE: unknown commands kept
+//                                                         literal, and a tree that changes through
+//                                                         LaTeX, with the time per line
+//   vellomar-probe math edit SCRIPT.json                  runs editing steps on an equation (see
+//                                                         math_edit.cpp), printing tree and caret
+//   vellomar-probe math actions JSON CARET                the structure actions offered at a caret
+//   vellomar-probe math caret JSON                        {"nodes", "caret"}: the caret clamped
 //   vellomar-probe eq parse INSTR                         an overstrike and its enclosure
 //   vellomar-probe eq write ENCLOSURE.json                {"text", "shape", "style"} as instructions
 //   vellomar-probe eq fits TEXT                           whether TEXT may be enclosed
@@ -35,49 +44,13 @@ namespace vellomar::probe {
 
 namespace {
 
-    int usage()
-    {
-        std::fputs("usage: vellomar-probe math symbol NAME\n"
-                   "       vellomar-probe math alnum CHAR [--sty plain|bold|italic|boldItalic] [--scr SCR]\n"
-                   "       vellomar-probe math merge-runs JSON|- [--nan-size INDEX]\n"
-                   "       vellomar-probe math heap-bytes JSON|-\n"
-                   "       vellomar-probe math too-deep JSON|-\n"
-                   "       vellomar-probe math linear TEXT\n"
-                   "       vellomar-probe math to-linear JSON|-\n"
-                   "       vellomar-probe math linear-roundtrip FILE|-\n"
-                   "       vellomar-probe eq parse INSTR\n"
-                   "       vellomar-probe eq write ENCLOSURE.json|-\n"
-                   "       vellomar-probe eq fits TEXT\n",
-            stderr);
-        return 2;
-    }
-
-    int fail(std::string const& message)
-    {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-        return 1;
-    }
-
-    void print(std::string const& text)
-    {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
-    }
+    int usage() { return math_usage(); }
 
     std::string describe(char32_t c)
     {
         std::string s;
         base::append_utf8(s, c);
         return fmt::format("U+{:04X} {}", uint32_t(c), s);
-    }
-
-    // JSON text given inline, or "-" for standard input.
-    std::optional<std::string> json_argument(
-        std::string const& arg, InputReader const& read_input, std::string& problem)
-    {
-        if (arg != "-")
-            return arg;
-        return read_input("-", problem);
     }
 
     // The value of `--name VALUE` among the arguments after the command's operands.
@@ -129,7 +102,7 @@ namespace {
         if (!take_option(args, "--nan-size", nan_at) || args.size() != 1)
             return usage();
         std::string problem;
-        auto text = json_argument(args[0], read_input, problem);
+        auto text = math_json_argument(args[0], read_input, problem);
         if (!text)
             return fail(problem);
         auto nodes = json::from_text<doc::MNodes>(*text);
@@ -155,18 +128,7 @@ namespace {
             status = usage();
             return std::nullopt;
         }
-        std::string problem;
-        auto text = json_argument(args[0], read_input, problem);
-        if (!text) {
-            status = fail(problem);
-            return std::nullopt;
-        }
-        auto value = json::from_text<T>(*text);
-        if (!value) {
-            status = fail(value.error().message());
-            return std::nullopt;
-        }
-        return std::move(*value);
+        return math_read_json<T>(args[0], read_input, status);
     }
 
     // Prints each line L where parse(to_linear(parse(L))) differs from parse(L), with the
@@ -242,6 +204,36 @@ namespace {
 
 }
 
+int math_usage()
+{
+    std::fputs("usage: vellomar-probe math symbol NAME\n"
+               "       vellomar-probe math alnum CHAR [--sty plain|bold|italic|boldItalic] [--scr SCR]\n"
+               "       vellomar-probe math merge-runs JSON|- [--nan-size INDEX]\n"
+               "       vellomar-probe math heap-bytes JSON|-\n"
+               "       vellomar-probe math too-deep JSON|-\n"
+               "       vellomar-probe math linear TEXT\n"
+               "       vellomar-probe math to-linear JSON|-\n"
+               "       vellomar-probe math linear-roundtrip FILE|-\n"
+               "       vellomar-probe math latex TEXT\n"
+               "       vellomar-probe math to-latex JSON|-\n"
+               "       vellomar-probe math latex-roundtrip FILE|-\n"
+               "       vellomar-probe math edit SCRIPT.json|-\n"
+               "       vellomar-probe math actions JSON|- CARET\n"
+               "       vellomar-probe math caret JSON|-\n"
+               "       vellomar-probe eq parse INSTR\n"
+               "       vellomar-probe eq write ENCLOSURE.json|-\n"
+               "       vellomar-probe eq fits TEXT\n",
+        stderr);
+    return 2;
+}
+
+std::optional<std::string> math_json_argument(std::string const& arg, InputReader const& read_input, std::string& problem)
+{
+    if (arg != "-")
+        return arg;
+    return read_input("-", problem);
+}
+
 int math_main(std::vector<std::string> const& all, InputReader const& read_input)
 {
     if (all.empty())
@@ -298,6 +290,10 @@ int math_main(std::vector<std::string> const& all, InputReader const& read_input
         print(doc::too_deep(*node) ? "true" : "false");
         return 0;
     }
+    if (auto handled = math_latex_command(command, args, read_input))
+        return *handled;
+    if (auto handled = math_edit_command(command, args, read_input))
+        return *handled;
     return usage();
 }
 

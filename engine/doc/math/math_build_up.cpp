@@ -44,6 +44,30 @@ namespace {
             names.begin(), names.end(), [&](std::string_view name) { return text.find(name) != std::string::npos; });
     }
 
+    // The top-level node count of nodes[begin, end) once its runs are merged.
+    size_t merged_count(MNodes const& nodes, size_t begin, size_t end)
+    {
+        size_t count = 0;
+        MRun const* group = nullptr;
+        for (size_t i = begin; i < end; ++i) {
+            MRun const* run = nodes[i].run();
+            if (run && group && runs_merge(*group, *run))
+                continue;
+            group = run;
+            ++count;
+        }
+        return count;
+    }
+
+    // Whether `merged` equals nodes[begin, end) with its runs merged. Most build-ups change
+    // the node count, which is known without copying the stretch.
+    bool same_after_merging(MNodes const& merged, MNodes const& nodes, size_t begin, size_t end)
+    {
+        if (merged.size() != merged_count(nodes, begin, end))
+            return false;
+        return merged == merge_runs(MNodes(nodes.begin() + long(begin), nodes.begin() + long(end)));
+    }
+
 }
 
 std::optional<MathPos> build_up(MNodes& root, MathPos const& pos, Syntax syntax)
@@ -63,9 +87,15 @@ std::optional<MathPos> build_up(MNodes& root, MathPos const& pos, Syntax syntax)
     };
     if (begin == end)
         return nothing();
-    MNodes const stretch(list->begin() + long(begin), list->begin() + long(end));
+    MNodes const& all = *list;
     std::string text;
-    lin_arg(stretch, text, 0);
+    {
+        // lin_arg writes whole lists; the stretch is written through a list of its own.
+        MNodes stretch(std::make_move_iterator(list->begin() + long(begin)),
+            std::make_move_iterator(list->begin() + long(end)));
+        lin_arg(stretch, text, 0);
+        std::move(stretch.begin(), stretch.end(), list->begin() + long(begin));
+    }
 
     MNodes result;
     if (syntax == Syntax::Latex) {
@@ -83,7 +113,7 @@ std::optional<MathPos> build_up(MNodes& root, MathPos const& pos, Syntax syntax)
         }
     }
     result = merge_runs(std::move(result));
-    if (result == merge_runs(stretch))
+    if (same_after_merging(result, all, begin, end))
         return nothing();
     bool const unfinished = syntax == Syntax::Latex
         ? std::count(text.begin(), text.end(), '{') != std::count(text.begin(), text.end(), '}')

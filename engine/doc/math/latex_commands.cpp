@@ -63,13 +63,6 @@ namespace {
         return std::find(words.begin(), words.end(), word) != words.end();
     }
 
-    MNode char_run(char32_t c)
-    {
-        std::string s;
-        math_chars::append(s, c);
-        return plain_run(std::move(s));
-    }
-
     MNode upright(std::string text)
     {
         MRun run(std::move(text));
@@ -105,15 +98,15 @@ namespace {
         if (w == "!" || w == "negthinspace")
             return MNodes {};
         if (w == "," || w == "thinspace")
-            return MNodes { char_run(0x2009) };
+            return MNodes { math_linear::text(0x2009) };
         if (w == ":" || w == ">" || w == "medspace")
-            return MNodes { char_run(0x205F) };
+            return MNodes { math_linear::text(0x205F) };
         if (w == ";" || w == "thickspace")
-            return MNodes { char_run(0x2005) };
+            return MNodes { math_linear::text(0x2005) };
         if (w == "qquad")
             return MNodes { plain_run("\u2003\u2003") };
         if (w == "|")
-            return MNodes { char_run(0x2016) };
+            return MNodes { math_linear::text(0x2016) };
         if (w == "#") {
             MRun run("#");
             run.lit = true;
@@ -214,7 +207,7 @@ MNodes Lp::command(std::string const& w)
     }
     if (one_of(kBig, w)) {
         if (auto c = delim())
-            return { char_run(*c) };
+            return { math_linear::text(*c) };
         return {};
     }
     if (auto const* style = find(kStyles, w))
@@ -272,7 +265,7 @@ MNodes Lp::command(std::string const& w)
             nary.sup_hide = true;
             return { std::move(nary) };
         }
-        return { char_run(*c) };
+        return { math_linear::text(*c) };
     }
     return { plain_run("\\" + w) };
 }

@@ -4,6 +4,7 @@
 
 #include "engine/doc/math/latex_parser.h"
 #include "engine/doc/math/math_latex.h"
+#include "engine/doc/math/math_linear.h"
 #include "engine/doc/math/math_symbols.h"
 #include "engine/doc/math/unicode_chars.h"
 
@@ -46,13 +47,7 @@ namespace math_latex {
                 { 0x22BB, 0x22BD }, { 0x22C4, 0x22C6 }, { 0x22C8, 0x22CC }, { 0x22CE, 0x22D3 }, { 0x22D8, 0x22D9 },
                 { 0x22E0, 0x22E3 }, { 0x22E6, 0x22ED }, { 0x27F5, 0x27FA }, { 0x27FC, 0x27FC }, { 0x2A3F, 0x2A3F },
                 { 0x2A7D, 0x2A7E } };
-            for (auto const& [lo, hi] : kRanges) {
-                if (c < lo)
-                    return false;
-                if (c <= hi)
-                    return true;
-            }
-            return false;
+            return math_chars::in_ranges(c, kRanges);
         }
 
         bool ends_body(MNode const& node)
@@ -156,36 +151,13 @@ namespace math_latex {
 
     MNode script(std::optional<MNode> base, bool superscript, MNodes operand)
     {
-        if (base) {
-            if (auto* s = std::get_if<mnode::Script>(&base->value)) {
-                if (s->kind == ScriptKind::Sub && superscript) {
-                    s->kind = ScriptKind::SubSup;
-                    s->sup = std::move(operand);
-                    return std::move(*base);
-                }
-                if (s->kind == ScriptKind::Sup && !superscript) {
-                    s->kind = ScriptKind::SubSup;
-                    s->sub = std::move(operand);
-                    return std::move(*base);
-                }
-            }
-            if (auto* n = std::get_if<mnode::Nary>(&base->value); n && n->e.empty()) {
-                if (superscript) {
-                    n->sup = std::move(operand);
-                    n->sup_hide = false;
-                } else {
-                    n->sub = std::move(operand);
-                    n->sub_hide = false;
-                }
-                return std::move(*base);
-            }
+        // An n-ary operator read so far has no body: a script gives it its limits.
+        if (auto* n = base ? std::get_if<mnode::Nary>(&base->value) : nullptr; n && n->e.empty()) {
+            (superscript ? n->sup : n->sub) = std::move(operand);
+            (superscript ? n->sup_hide : n->sub_hide) = false;
+            return std::move(*base);
         }
-        mnode::Script s;
-        s.kind = superscript ? ScriptKind::Sup : ScriptKind::Sub;
-        if (base)
-            s.base.push_back(std::move(*base));
-        (superscript ? s.sup : s.sub) = std::move(operand);
-        return s;
+        return math_linear::attach_script(std::move(base), superscript, std::move(operand));
     }
 
     namespace {
@@ -345,11 +317,8 @@ namespace math_latex {
                 skip();
             return inner;
         }
-        case K::Char: {
-            std::string s;
-            math_chars::append(s, tok.c);
-            return { plain_run(std::move(s)) };
-        }
+        case K::Char:
+            return { math_linear::text(tok.c) };
         case K::Command:
             return command(tok.word);
         default:

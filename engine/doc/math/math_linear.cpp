@@ -858,13 +858,7 @@ bool is_boundary(char32_t c)
         { 0x2309, 0x2309 }, { 0x230B, 0x230B }, { 0x2502, 0x2502 }, { 0x2524, 0x2524 }, { 0x2592, 0x2592 },
         { 0x27E7, 0x27E7 }, { 0x27E9, 0x27E9 }, { 0x27F5, 0x27FA }, { 0x27FC, 0x27FC }, { 0x2A3F, 0x2A3F },
         { 0x2A7D, 0x2A7E }, { 0x3009, 0x3009 }, { 0x3017, 0x3017 } };
-    for (auto const& [lo, hi] : kRanges) {
-        if (c < lo)
-            return false;
-        if (c <= hi)
-            return true;
-    }
-    return false;
+    return math_chars::in_ranges(c, kRanges);
 }
 
 MNode text(char32_t c)

@@ -3,6 +3,7 @@
 // and the Unicode properties the linear format is defined with.
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace vellomar::doc::math_chars {
@@ -16,6 +17,18 @@ void append(std::string& out, char32_t c);
 char32_t last_char(std::string_view s);
 // The first character, or 0 for empty text.
 char32_t first_char(std::string_view s);
+
+// Whether `c` lies in one of the inclusive ranges, which are sorted and do not overlap.
+template <size_t N> bool in_ranges(char32_t c, std::pair<char32_t, char32_t> const (&ranges)[N])
+{
+    for (auto const& [lo, hi] : ranges) {
+        if (c < lo)
+            return false;
+        if (c <= hi)
+            return true;
+    }
+    return false;
+}
 
 // Unicode Alphabetic.
 bool alphabetic(char32_t c);

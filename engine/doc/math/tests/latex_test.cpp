@@ -1,35 +1,15 @@
 #include "engine/doc/math/math_latex.h"
 
 #include "linear_test_util.h"
-#include "tests/support/test_paths.h"
 
-#include <fstream>
 #include <gmock/gmock.h>
 #include <set>
 
 using namespace vellomar::doc;
+using vellomar::doc::test::load_corpus;
 using vellomar::doc::test::shape;
 
 namespace {
-
-struct Line {
-    int number;
-    std::string input, expected;
-};
-
-std::vector<Line> load(std::string const& name)
-{
-    std::ifstream in(std::string(tessarin::test_support::sourceDir()) + "/tests/data/math/" + name);
-    std::vector<Line> lines;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        auto const tab = line.find('\t');
-        lines.push_back({ n, line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1) });
-    }
-    return lines;
-}
 
 MNode run(std::string text) { return MRun(std::move(text)); }
 
@@ -49,7 +29,7 @@ std::string read(std::string_view text) { return shape(parse_latex(text)); }
 // expected structure.
 TEST(MathLatex, Corpus)
 {
-    auto const corpus = load("latex_corpus.tsv");
+    auto const corpus = load_corpus("latex_corpus.tsv");
     ASSERT_GT(corpus.size(), 40u);
     for (auto const& line : corpus)
         EXPECT_EQ(read(line.input), line.expected) << "latex_corpus.tsv line " << line.number;
@@ -60,9 +40,9 @@ TEST(MathLatex, Corpus)
 TEST(MathLatex, CorpusRoundTrip)
 {
     std::set<std::string> losses;
-    for (auto const& line : load("latex_roundtrip_losses.txt"))
+    for (auto const& line : load_corpus("latex_roundtrip_losses.txt"))
         losses.insert(line.input);
-    for (auto const& line : load("latex_corpus.tsv")) {
+    for (auto const& line : load_corpus("latex_corpus.tsv")) {
         auto const first = parse_latex(line.input);
         auto const text = to_latex(first);
         auto const second = parse_latex(text);

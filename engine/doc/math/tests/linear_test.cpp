@@ -1,36 +1,16 @@
 #include "engine/doc/math/math_linear.h"
 
 #include "linear_test_util.h"
-#include "tests/support/test_paths.h"
 
 #include <chrono>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <set>
 
 using namespace vellomar::doc;
+using vellomar::doc::test::load_corpus;
 using vellomar::doc::test::shape;
 
 namespace {
-
-struct Line {
-    int number;
-    std::string input, expected;
-};
-
-std::vector<Line> load(std::string const& name)
-{
-    std::ifstream in(std::string(tessarin::test_support::sourceDir()) + "/tests/data/math/" + name);
-    std::vector<Line> lines;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        auto const tab = line.find('\t');
-        lines.push_back({ n, line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1) });
-    }
-    return lines;
-}
 
 MNode run(std::string text) { return MRun(std::move(text)); }
 
@@ -46,7 +26,7 @@ MRun plain(std::string text)
 // Each formula of the corpus reads to its expected structure.
 TEST(MathLinear, Corpus)
 {
-    auto const corpus = load("linear_corpus.tsv");
+    auto const corpus = load_corpus("linear_corpus.tsv");
     ASSERT_GT(corpus.size(), 40u);
     for (auto const& line : corpus)
         EXPECT_EQ(shape(math_linear::parse(line.input)), line.expected) << "linear_corpus.tsv line " << line.number;
@@ -57,9 +37,9 @@ TEST(MathLinear, Corpus)
 TEST(MathLinear, CorpusRoundTrip)
 {
     std::set<std::string> losses;
-    for (auto const& line : load("linear_roundtrip_losses.txt"))
+    for (auto const& line : load_corpus("linear_roundtrip_losses.txt"))
         losses.insert(line.input);
-    for (auto const& line : load("linear_corpus.tsv")) {
+    for (auto const& line : load_corpus("linear_corpus.tsv")) {
         auto const first = math_linear::parse(line.input);
         auto const text = to_linear(first);
         auto const second = math_linear::parse(text);

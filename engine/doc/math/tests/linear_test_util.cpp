@@ -2,6 +2,9 @@
 
 #include "engine/base/json/fixed_codecs.h"
 #include "engine/base/utf8.h"
+#include "tests/support/test_paths.h"
+
+#include <fstream>
 
 namespace vellomar::doc::test {
 
@@ -96,6 +99,20 @@ std::string shape(MNodes const& nodes)
     for (size_t i = 0; i < nodes.size(); ++i)
         s += (i ? " " : "") + node_shape(nodes[i]);
     return s;
+}
+
+std::vector<CorpusLine> load_corpus(std::string const& name)
+{
+    std::ifstream in(std::string(tessarin::test_support::sourceDir()) + "/tests/data/math/" + name);
+    std::vector<CorpusLine> lines;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        auto const tab = line.find('\t');
+        lines.push_back({ n, line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1) });
+    }
+    return lines;
 }
 
 }

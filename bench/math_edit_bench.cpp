@@ -47,8 +47,8 @@ void BM_TypeEquation(benchmark::State& state)
         MathPos caret;
         benchmark::DoNotOptimize(typed(kKeystrokes, caret));
     }
-    state.counters["per_keystroke"]
-        = benchmark::Counter(double(kKeystrokes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_keystroke"] = benchmark::Counter(
+        double(kKeystrokes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypeEquation)->Unit(benchmark::kMillisecond);
 

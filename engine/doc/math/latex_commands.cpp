@@ -34,8 +34,8 @@ namespace {
         "biggl", "Biggl", "biggr", "Biggr" };
 
     // Operator names whose subscript stands under them as a limit.
-    constexpr std::array<std::string_view, 10> kLimitLike { "Pr", "det", "gcd", "inf", "lim", "liminf", "limsup",
-        "max", "min", "sup" };
+    constexpr std::array<std::string_view, 10> kLimitLike { "Pr", "det", "gcd", "inf", "lim", "liminf", "limsup", "max",
+        "min", "sup" };
 
     struct Style {
         std::string_view word;
@@ -254,7 +254,8 @@ MNodes Lp::command(std::string const& w)
     if (w == "begin") {
         std::string name = raw_arg();
         size_t const first = name.find_first_not_of(" \t\n\r");
-        name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t\n\r") + 1 - first);
+        name = first == std::string::npos ? std::string()
+                                          : name.substr(first, name.find_last_not_of(" \t\n\r") + 1 - first);
         return { environment(std::move(name)) };
     }
     if (auto const c = math_symbols::symbol(w)) {
@@ -303,7 +304,8 @@ MNode Lp::environment(std::string name)
         if (row_break)
             rows.emplace_back();
     }
-    if (rows.size() > 1 && std::all_of(rows.back().begin(), rows.back().end(), [](MNodes const& c) { return c.empty(); }))
+    if (rows.size() > 1
+        && std::all_of(rows.back().begin(), rows.back().end(), [](MNodes const& c) { return c.empty(); }))
         rows.pop_back();
 
     auto matrix = [&](std::vector<ColJc> jc) { return MNode(mnode::Matrix { std::move(rows), std::move(jc) }); };

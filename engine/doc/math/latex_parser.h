@@ -44,10 +44,7 @@ public:
     }
 
     bool at_end() const { return m_pos >= m_toks.size(); }
-    Tok const* peek(size_t ahead = 0) const
-    {
-        return m_pos + ahead < m_toks.size() ? &m_toks[m_pos + ahead] : nullptr;
-    }
+    Tok const* peek(size_t ahead = 0) const { return m_pos + ahead < m_toks.size() ? &m_toks[m_pos + ahead] : nullptr; }
     bool next_is(Tok::Kind k) const { return !at_end() && m_toks[m_pos].kind == k; }
     void skip() { ++m_pos; }
 

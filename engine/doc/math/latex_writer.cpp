@@ -75,7 +75,10 @@ namespace {
 
     bool is_integral(char32_t c) { return (c >= 0x222B && c <= 0x2233) || c == 0x2A0C; }
 
-    bool is_math_escaped(char32_t c) { return c < 0x80 && std::string_view("#$%&_{}").find(char(c)) != std::string_view::npos; }
+    bool is_math_escaped(char32_t c)
+    {
+        return c < 0x80 && std::string_view("#$%&_{}").find(char(c)) != std::string_view::npos;
+    }
 
     void math_escape(std::string& out, std::string_view text)
     {

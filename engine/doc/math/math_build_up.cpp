@@ -91,8 +91,8 @@ std::optional<MathPos> build_up(MNodes& root, MathPos const& pos, Syntax syntax)
     std::string text;
     {
         // lin_arg writes whole lists; the stretch is written through a list of its own.
-        MNodes stretch(std::make_move_iterator(list->begin() + long(begin)),
-            std::make_move_iterator(list->begin() + long(end)));
+        MNodes stretch(
+            std::make_move_iterator(list->begin() + long(begin)), std::make_move_iterator(list->begin() + long(end)));
         lin_arg(stretch, text, 0);
         std::move(stretch.begin(), stretch.end(), list->begin() + long(begin));
     }
@@ -124,8 +124,8 @@ std::optional<MathPos> build_up(MNodes& root, MathPos const& pos, Syntax syntax)
     uint64_t const before = units_before(*list, begin);
     uint64_t const built = units(result);
     list->erase(list->begin() + long(begin), list->begin() + long(end));
-    list->insert(list->begin() + long(begin), std::make_move_iterator(result.begin()),
-        std::make_move_iterator(result.end()));
+    list->insert(
+        list->begin() + long(begin), std::make_move_iterator(result.begin()), std::make_move_iterator(result.end()));
     tidy(root);
     return clamp(root, { p.path, before + built });
 }

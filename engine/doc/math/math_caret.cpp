@@ -121,6 +121,25 @@ namespace {
 
     Path parent_of(Path const& path) { return Path(path.begin(), path.end() - 1); }
 
+    // From the edge of the argument the caret's path ends in: the neighbouring argument of
+    // the same structure in navigation order (its end going backward, its start going
+    // forward), or out of the structure, just before or just after it.
+    MathPos across(MNodes const& root, Path const& path, Direction direction)
+    {
+        auto const [f, a] = path.back();
+        Path const parent = parent_of(path);
+        MNodes const& parent_list = *list_at(root, parent);
+        MNode const& structure = parent_list[f];
+        auto const order = nav_children(structure);
+        auto const at = std::find(order.begin(), order.end(), a);
+        bool const forward = direction == Direction::Forward;
+        if (at != order.end() && (forward ? at + 1 != order.end() : at != order.begin())) {
+            uint64_t const next = forward ? *(at + 1) : *(at - 1);
+            return { extended(parent, f, next), forward ? 0 : units(*child(structure, next)) };
+        }
+        return { parent, units_before(parent_list, f) + (forward ? 1 : 0) };
+    }
+
     // Every argument list below `list` with its path and whether it is empty.
     void collect(MNodes const& list, Path& path, std::vector<Path>& out, std::vector<bool>* empty, unsigned depth)
     {
@@ -164,8 +183,8 @@ uint64_t cells_before(std::vector<std::vector<MNodes>> const& rows, size_t row)
 uint64_t char_count(std::string_view text)
 {
     // Every byte but a UTF-8 continuation byte starts a character.
-    return uint64_t(std::count_if(
-        text.begin(), text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+    return uint64_t(
+        std::count_if(text.begin(), text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
 }
 
 uint64_t node_units(MNode const& node)
@@ -237,8 +256,8 @@ std::vector<uint64_t> nav_children(MNode const& node)
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, MRun>) {
                 return {};
-            } else if constexpr (std::is_same_v<T, mnode::Frac> || std::is_same_v<T, mnode::Func>
-                || std::is_same_v<T, mnode::Lim>) {
+            } else if constexpr (std::is_same_v<T,
+                                     mnode::Frac> || std::is_same_v<T, mnode::Func> || std::is_same_v<T, mnode::Lim>) {
                 return { 0, 1 };
             } else if constexpr (std::is_same_v<T, mnode::Script>) {
                 switch (v.kind) {
@@ -262,8 +281,9 @@ std::vector<uint64_t> nav_children(MNode const& node)
                     order.push_back(1);
                 order.push_back(2);
                 return order;
-            } else if constexpr (std::is_same_v<T, mnode::Delim> || std::is_same_v<T, mnode::EqArr>
-                || std::is_same_v<T, mnode::Matrix>) {
+            } else if constexpr (
+                std::is_same_v<T,
+                    mnode::Delim> || std::is_same_v<T, mnode::EqArr> || std::is_same_v<T, mnode::Matrix>) {
                 uint64_t count = 0;
                 if constexpr (std::is_same_v<T, mnode::Delim>)
                     count = v.elems.size();
@@ -321,16 +341,7 @@ std::optional<MathPos> move_left(MNodes const& root, MathPos const& pos)
     }
     if (p.path.empty())
         return std::nullopt;
-    auto const [f, a] = p.path.back();
-    Path const parent = parent_of(p.path);
-    MNodes const& parent_list = *list_at(root, parent);
-    auto const order = nav_children(parent_list[f]);
-    auto const at = std::find(order.begin(), order.end(), a);
-    if (at != order.end() && at != order.begin()) {
-        uint64_t const prev = *(at - 1);
-        return MathPos { extended(parent, f, prev), units(*child(parent_list[f], prev)) };
-    }
-    return MathPos { parent, units_before(parent_list, f) };
+    return across(root, p.path, Direction::Backward);
 }
 
 std::optional<MathPos> move_right(MNodes const& root, MathPos const& pos)
@@ -347,14 +358,7 @@ std::optional<MathPos> move_right(MNodes const& root, MathPos const& pos)
     }
     if (p.path.empty())
         return std::nullopt;
-    auto const [f, a] = p.path.back();
-    Path const parent = parent_of(p.path);
-    MNodes const& parent_list = *list_at(root, parent);
-    auto const order = nav_children(parent_list[f]);
-    auto const at = std::find(order.begin(), order.end(), a);
-    if (at != order.end() && at + 1 != order.end())
-        return MathPos { extended(parent, f, *(at + 1)), 0 };
-    return MathPos { parent, units_before(parent_list, f) + 1 };
+    return across(root, p.path, Direction::Forward);
 }
 
 std::optional<MathPos> move_vertical(MNodes const& root, MathPos const& pos, Vertical direction)

@@ -123,8 +123,8 @@ inline constexpr size_t kMaxMatrixColumns = 64;
 
 std::vector<StructureAction> structure_actions(MNodes const& root, MathPos const& pos);
 std::optional<MathPos> apply_structure(MNodes& root, MathPos const& pos, uint64_t level, std::string_view name);
-MathPos apply_matrix_action(std::vector<std::vector<MNodes>>& rows, uint64_t arg, std::string_view name,
-    Path const& path, uint64_t node_index);
+MathPos apply_matrix_action(
+    std::vector<std::vector<MNodes>>& rows, uint64_t arg, std::string_view name, Path const& path, uint64_t node_index);
 MathPos apply_equation_array_action(std::vector<MNodes>& rows, uint64_t arg, std::string_view name, Path const& path,
     uint64_t node_index, MathPos const& before);
 // Puts an equation that carries a number mark into a one-row equation array.

@@ -3,8 +3,8 @@
 // and the Unicode properties the linear format is defined with.
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace vellomar::doc::math_chars {
 

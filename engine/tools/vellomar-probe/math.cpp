@@ -227,7 +227,8 @@ int math_usage()
     return 2;
 }
 
-std::optional<std::string> math_json_argument(std::string const& arg, InputReader const& read_input, std::string& problem)
+std::optional<std::string> math_json_argument(
+    std::string const& arg, InputReader const& read_input, std::string& problem)
 {
     if (arg != "-")
         return arg;

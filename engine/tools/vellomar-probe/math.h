@@ -17,7 +17,8 @@ int math_main(std::vector<std::string> const& args, InputReader const& read_inpu
 // Prints the family's usage; the status of a usage mistake.
 int math_usage();
 // JSON text given inline, or "-" for standard input.
-std::optional<std::string> math_json_argument(std::string const& arg, InputReader const& read_input, std::string& problem);
+std::optional<std::string> math_json_argument(
+    std::string const& arg, InputReader const& read_input, std::string& problem);
 // A value of type T from a JSON argument; on failure nothing, with the error printed and
 // its status in `status`.
 template <class T> std::optional<T> math_read_json(std::string const& arg, InputReader const& read_input, int& status)

@@ -41,11 +41,11 @@ namespace {
         std::string name;
         doc::MNodes nodes;
     };
-    inline constexpr auto edit_step_json = json::record<EditStep>("EditStep", json::defaults,
-        json::field("do", &EditStep::op), json::field("text", &EditStep::text),
-        json::field("normal", &EditStep::normal), json::field("latex", &EditStep::latex),
-        json::field("level", &EditStep::level), json::field("name", &EditStep::name),
-        json::field("nodes", &EditStep::nodes));
+    inline constexpr auto edit_step_json
+        = json::record<EditStep>("EditStep", json::defaults, json::field("do", &EditStep::op),
+            json::field("text", &EditStep::text), json::field("normal", &EditStep::normal),
+            json::field("latex", &EditStep::latex), json::field("level", &EditStep::level),
+            json::field("name", &EditStep::name), json::field("nodes", &EditStep::nodes));
     constexpr auto const& json_record(EditStep const*) { return edit_step_json; }
 
     struct EditScript {
@@ -53,9 +53,9 @@ namespace {
         me::MathPos caret;
         std::vector<EditStep> steps;
     };
-    inline constexpr auto edit_script_json = json::record<EditScript>("EditScript", json::defaults,
-        json::field("nodes", &EditScript::nodes), json::field("caret", &EditScript::caret),
-        json::field("steps", &EditScript::steps));
+    inline constexpr auto edit_script_json
+        = json::record<EditScript>("EditScript", json::defaults, json::field("nodes", &EditScript::nodes),
+            json::field("caret", &EditScript::caret), json::field("steps", &EditScript::steps));
     constexpr auto const& json_record(EditScript const*) { return edit_script_json; }
 
     // The characters after which typing builds up: white space, relations and arrows.
@@ -94,14 +94,14 @@ namespace {
         if (dir == "home" || dir == "end")
             return me::home_end(nodes, caret, dir == "end" ? me::Edge::End : me::Edge::Start);
         if (dir == "next" || dir == "prev")
-            return me::next_placeholder(
-                nodes, caret, dir == "prev" ? me::Direction::Backward : me::Direction::Forward);
+            return me::next_placeholder(nodes, caret, dir == "prev" ? me::Direction::Backward : me::Direction::Forward);
         return std::nullopt;
     }
 
     // The caret after the step, or nothing when it had nothing to do; an unknown operation
     // is a failure of the script.
-    std::optional<std::optional<me::MathPos>> run_step(doc::MNodes& nodes, me::MathPos const& caret, EditStep const& step)
+    std::optional<std::optional<me::MathPos>> run_step(
+        doc::MNodes& nodes, me::MathPos const& caret, EditStep const& step)
     {
         using Answer = std::optional<me::MathPos>;
         auto const kind = step.normal ? me::TextKind::Normal : me::TextKind::Math;
@@ -137,8 +137,8 @@ namespace {
                 return fail("unknown step " + step.op);
             if (*answer)
                 caret = **answer;
-            print(fmt::format("{}\t{}{}", json::to_compact(script.nodes), json::to_compact(caret),
-                *answer ? "" : "\tnone"));
+            print(fmt::format(
+                "{}\t{}{}", json::to_compact(script.nodes), json::to_compact(caret), *answer ? "" : "\tnone"));
         }
         return 0;
     }

@@ -78,16 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     (void)nary_before(nodes, caret);
     (void)nary_node_before(nodes, caret);
 
-    edited(*state, [&](MNodes& n) { return insert_text(n, caret, "x\u03B1", TextKind::Math); }, "insert text");
-    edited(*state, [&](MNodes& n) { return insert_text(n, caret, "y", TextKind::Normal); }, "insert normal text");
-    edited(*state, [&](MNodes& n) { return insert_nodes(n, caret, { mnode::Frac {} }); }, "insert nodes");
-    edited(*state, [&](MNodes& n) { return delete_back(n, caret); }, "backspace");
-    edited(*state, [&](MNodes& n) { return delete_forward(n, caret); }, "delete");
-    edited(*state, [&](MNodes& n) { return autocorrect(n, caret); }, "autocorrect");
-    edited(*state, [&](MNodes& n) { return build_up(n, caret, Syntax::Linear); }, "linear build-up");
-    edited(*state, [&](MNodes& n) { return build_up(n, caret, Syntax::Latex); }, "LaTeX build-up");
+    edited(
+        *state, [&](MNodes& n) { return insert_text(n, caret, "x\u03B1", TextKind::Math); }, "insert text");
+    edited(
+        *state, [&](MNodes& n) { return insert_text(n, caret, "y", TextKind::Normal); }, "insert normal text");
+    edited(
+        *state, [&](MNodes& n) { return insert_nodes(n, caret, { mnode::Frac {} }); }, "insert nodes");
+    edited(
+        *state, [&](MNodes& n) { return delete_back(n, caret); }, "backspace");
+    edited(
+        *state, [&](MNodes& n) { return delete_forward(n, caret); }, "delete");
+    edited(
+        *state, [&](MNodes& n) { return autocorrect(n, caret); }, "autocorrect");
+    edited(
+        *state, [&](MNodes& n) { return build_up(n, caret, Syntax::Linear); }, "linear build-up");
+    edited(
+        *state, [&](MNodes& n) { return build_up(n, caret, Syntax::Latex); }, "LaTeX build-up");
     for (auto const& action : structure_actions(nodes, caret))
-        edited(*state, [&](MNodes& n) { return apply_structure(n, caret, action.level, action.name); }, "action");
+        edited(
+            *state, [&](MNodes& n) { return apply_structure(n, caret, action.level, action.name); }, "action");
     MNodes numbered = nodes;
     (void)number_equation(numbered);
     still_readable(numbered);

@@ -154,9 +154,8 @@ TEST(MathLatex, RunProperties)
 // content and everything after it.
 TEST(MathLatex, NestingLimit)
 {
-    auto nested = [](int groups) {
-        return std::string(size_t(groups), '{') + "x" + std::string(size_t(groups), '}') + "y";
-    };
+    auto nested
+        = [](int groups) { return std::string(size_t(groups), '{') + "x" + std::string(size_t(groups), '}') + "y"; };
     EXPECT_EQ(read(nested(31)), "\"xy\"");
     EXPECT_EQ(read(nested(32)), "");
     // A hostile input stays within the limits and keeps its structures shallow.

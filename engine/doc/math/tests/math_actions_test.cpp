@@ -71,11 +71,9 @@ TEST(MathActions, Offered)
             "nary.toggleLower 0 Hide Lower Limit", "nary.toggleUpper 0 Hide Upper Limit",
             "nary.toggleGrow 0 Grow with Argument", "remove 0 Remove Operator"));
     MNodes integral { nary(0x222B, std::nullopt) };
-    EXPECT_EQ(listed(integral, at({ { 0, 2 } }, 0)).front(),
-        "nary.limitsUnder 0 Change Limit Location to Under-Over");
+    EXPECT_EQ(listed(integral, at({ { 0, 2 } }, 0)).front(), "nary.limitsUnder 0 Change Limit Location to Under-Over");
     MNodes side_sum { nary(0x2211, LimLoc::SubSup) };
-    EXPECT_EQ(listed(side_sum, at({ { 0, 2 } }, 0)).front(),
-        "nary.limitsUnder 0 Change Limit Location to Under-Over");
+    EXPECT_EQ(listed(side_sum, at({ { 0, 2 } }, 0)).front(), "nary.limitsUnder 0 Change Limit Location to Under-Over");
 
     mnode::Delim one;
     one.elems = { {} };
@@ -91,8 +89,8 @@ TEST(MathActions, Offered)
         testing::ElementsAre("bar.flip 0 Change to Underbar", "remove 0 Remove Structure"));
     EXPECT_THAT(listed({ mnode::GroupChr { 0x23DF, false, {} } }, at({ { 0, 0 } }, 0)),
         testing::ElementsAre("group.flip 0 Move Character Above", "remove 0 Remove Structure"));
-    EXPECT_THAT(listed({ mnode::Acc { 0x0302, {} } }, at({ { 0, 0 } }, 0)),
-        testing::ElementsAre("remove 0 Remove Accent"));
+    EXPECT_THAT(
+        listed({ mnode::Acc { 0x0302, {} } }, at({ { 0, 0 } }, 0)), testing::ElementsAre("remove 0 Remove Accent"));
     EXPECT_EQ(listed(matrix(1, 1), at({ { 0, 0 } }, 0)).size(), 7u);
     mnode::EqArr arr;
     arr.rows = { {} };

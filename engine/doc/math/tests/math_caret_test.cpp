@@ -20,10 +20,7 @@ MNode script(ScriptKind kind, MNodes base, MNodes sub, MNodes sup)
 MathPos at(Path path, uint64_t off) { return { std::move(path), off }; }
 
 // x, then the fraction a/b.
-MNodes x_over()
-{
-    return { run("x"), frac({ run("a") }, { run("b") }) };
-}
+MNodes x_over() { return { run("x"), frac({ run("a") }, { run("b") }) }; }
 
 MNodes matrix(std::vector<size_t> row_lengths)
 {

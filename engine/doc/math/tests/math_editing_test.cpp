@@ -62,10 +62,10 @@ TEST(MathEditing, InsertText)
     insert_text(root, at({}, 1), "x", TextKind::Math);
     EXPECT_EQ(root, (MNodes { normal("n"), run("xm") }));
     root = { run("a"), MRun([] {
-                 MRun r("b");
-                 r.sty = MSty::Bold;
-                 return r;
-             }()) };
+                MRun r("b");
+                r.sty = MSty::Bold;
+                return r;
+            }()) };
     insert_text(root, at({}, 1), "x", TextKind::Math);
     EXPECT_EQ(root.front(), run("ax"));
 
@@ -142,7 +142,7 @@ TEST(MathEditing, Tidy)
 
     // A run with a manual line break of its own starts a new line: it is not joined, so an
     // edit elsewhere does not drop the break.
-    MNodes lines { run("a"), broken("b"), run("c"), frac({ run("x"), run("") , run("y") }, {}) };
+    MNodes lines { run("a"), broken("b"), run("c"), frac({ run("x"), run(""), run("y") }, {}) };
     tidy(lines);
     EXPECT_EQ(lines, (MNodes { run("a"), broken("bc"), frac({ run("xy") }, {}) }));
     MNodes typed { run("a"), broken("b") };

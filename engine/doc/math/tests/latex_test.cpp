@@ -2,6 +2,7 @@
 
 #include "linear_test_util.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <set>
 
@@ -310,4 +311,37 @@ TEST(MathLatex, WriterRoundTrip)
         auto const text = to_latex(first);
         EXPECT_EQ(parse_latex(text), first) << input << " written as " << text;
     }
+}
+
+// Operators nested deeper than the n-ary limit, and scripts on a base that is already too
+// deep, stay beside what they would hold: nothing read is lost and the tree stays shallow.
+TEST(MathLatex, NaryAndScriptDepth)
+{
+    std::function<void(MNodes const&, size_t, size_t&, size_t&, size_t&)> walk =
+        [&](MNodes const& list, size_t level, size_t& naries, size_t& letters, size_t& deepest) {
+            deepest = std::max(deepest, level);
+            for (auto const& node : list) {
+                if (node.kind() == MNode::Kind::Nary)
+                    ++naries;
+                if (MRun const* run = node.run())
+                    letters += size_t(std::count(run->text.begin(), run->text.end(), 'x'));
+                for_each_arg_list(node, [&](MNodes const& inner) { walk(inner, level + 1, naries, letters, deepest); });
+            }
+        };
+    std::string sums;
+    for (int i = 0; i < 40; ++i)
+        sums += "\\sum ";
+    size_t naries = 0, letters = 0, deepest = 0;
+    walk(parse_latex(sums + "x"), 0, naries, letters, deepest);
+    EXPECT_EQ(naries, 40u);
+    EXPECT_EQ(letters, 1u);
+    EXPECT_LE(deepest, size_t(kMathTooDeepLevel));
+
+    std::string scripts = "x";
+    for (int i = 0; i < 100; ++i)
+        scripts += "^x";
+    naries = letters = deepest = 0;
+    walk(parse_latex(scripts), 0, naries, letters, deepest);
+    EXPECT_EQ(letters, 101u);
+    EXPECT_LE(deepest, size_t(kMathTooDeepLevel));
 }

@@ -22,7 +22,8 @@ std::vector<Family> const& families()
         { "datetime", "[--lenient] TEXT...", &runDateTime },
         { "delta", "from-plain|from-markdown|to-plain|valid|looks-like-markdown|initial [FILE|-]", &runDelta },
         { "harness",
-            "[--cwd DIR] TOOL 'JSON'\n--session [--cwd DIR]\nvalidate --name NAME SCHEMA_FILE 'ARGS'\npairing "
+            "[--cwd DIR] TOOL 'JSON'\n--session [--cwd DIR]\n[--cwd DIR] lock-demo PATH...\nvalidate --name NAME "
+            "SCHEMA_FILE 'ARGS'\npairing "
             "[FILE|-]\nhashline view FILE [--path P] [--sel SEL]\nhashline tag FILE\nhashline parse "
             "PATCH_FILE\nhashline apply FILE PATCH_FILE\nenv [--cwd DIR] "
             "read-text|read-bytes|write|list|info|exists|abs PATH "

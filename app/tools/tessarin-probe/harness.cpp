@@ -10,8 +10,7 @@
 #include "app/packages/agent_harness/agent/tool_registry.h"
 #include "app/packages/agent_harness/agent/tool_validation.h"
 #include "app/packages/agent_harness/env/local_file_system.h"
-#include "app/packages/agent_harness/file_tools/ls_tool.h"
-#include "app/packages/agent_harness/file_tools/read_tool.h"
+#include "app/packages/agent_harness/file_tools/tool_set.h"
 #include "app/packages/agent_harness/json_text.h"
 
 #include <QCoreApplication>
@@ -44,11 +43,9 @@ namespace {
     // are built; a call of any other name fails like an unknown tool of a run.
     harness::ToolRegistry probeRegistry(QString const& cwd)
     {
-        auto const env = harness::LocalExecutionEnv::create(cwd);
         // The read tool and the edit tool of one environment share one snapshot store.
-        auto const snapshots = std::make_shared<harness::HashlineSnapshotStore>();
-        auto registry
-            = harness::ToolRegistry::create({ harness::readFileTool(env, snapshots), harness::listDirTool(env) });
+        auto const files = harness::fileToolSet(harness::LocalExecutionEnv::create(cwd));
+        auto registry = harness::ToolRegistry::create({ files.read, files.ls, files.write, files.edit });
         return registry ? std::move(*registry) : harness::ToolRegistry {};
     }
 
@@ -206,6 +203,8 @@ int runHarness(QStringList const& argsIn)
     }
     if (session)
         return args.isEmpty() ? runSession(cwd) : usageOf("harness");
+    if (args.value(0) == u"lock-demo")
+        return runLockDemo(cwd, args.mid(1));
     return runOne(cwd, args);
 }
 

@@ -25,4 +25,7 @@ int runWindow(QStringList args);
 int runSkill(QStringList const& args);
 int runSqliteSelector(QStringList const& args);
 
+// tessarin-probe harness [--cwd DIR] lock-demo PATH…
+int runLockDemo(QString const& cwd, QStringList const& paths);
+
 } // namespace tessarin::probe

@@ -71,19 +71,27 @@ namespace {
 
         auto const tokens = scanHtml(u"<div class=' result  result--x'><div>in</div><br/></div><p>");
         auto const& first = std::get<HtmlTag>(tokens[0]);
-        EXPECT_TRUE(first.hasClass("result"));
-        EXPECT_FALSE(first.hasClass("result--"));
+        EXPECT_TRUE(first.hasClass(u"result"));
+        EXPECT_FALSE(first.hasClass(u"result--"));
         EXPECT_EQ(first.classTokens(), QStringList({ "result", "result--x" }));
         EXPECT_EQ(skipHtmlSubtree(tokens, 0), 5);
         EXPECT_EQ(skipHtmlSubtree(tokens, 4), 4) << "self-closing";
         EXPECT_EQ(skipHtmlSubtree(tokens, 6), 6) << "never closed: the last index";
         auto const attrs = std::get<HtmlTag>(scanHtml(u"<a HREF=x href=\"y\" data-v='1 2' disabled>")[0]);
-        EXPECT_EQ(attrs.attribute("href"), "y");
-        EXPECT_EQ(attrs.attribute("data-v"), "1 2");
-        EXPECT_TRUE(attrs.attributes.contains("disabled"));
-        EXPECT_TRUE(isKnownHtmlTag(u"foreignobject"));
-        EXPECT_TRUE(isKnownHtmlTag(u"x-y"));
-        EXPECT_FALSE(isKnownHtmlTag(u"blink"));
+        EXPECT_EQ(attrs.attribute(u"href"), "y");
+        EXPECT_EQ(attrs.attribute(u"data-v"), "1 2");
+        EXPECT_TRUE(attrs.hasAttribute(u"disabled"));
+        EXPECT_TRUE(isKnownHtmlTag("foreignobject"));
+        EXPECT_TRUE(isKnownHtmlTag("x-y"));
+        EXPECT_FALSE(isKnownHtmlTag("blink"));
+        // Values as written, inner quotes of the other kind included; bare names are empty.
+        auto const odd = std::get<HtmlTag>(scanHtml(u"<p a = \"x\" b='x\" c=\"y' e d=e/>")[0]);
+        EXPECT_EQ(odd.attribute(u"a"), "x");
+        EXPECT_EQ(odd.attribute(u"b"), "x\" c=\"y");
+        EXPECT_FALSE(odd.hasAttribute(u"c"));
+        EXPECT_TRUE(odd.hasAttribute(u"e"));
+        EXPECT_EQ(odd.attribute(u"d"), "e/");
+        EXPECT_TRUE(odd.selfClosing);
     }
 
 } // namespace

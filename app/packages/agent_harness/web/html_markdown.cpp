@@ -2,6 +2,7 @@
 
 #include "app/packages/agent_harness/web/html_text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <functional>
@@ -114,86 +115,150 @@ namespace {
             write(collapseWhiteSpace(decodeHtmlEntities(raw)));
         }
 
+        enum class TagKind {
+            none,
+            heading,
+            block,
+            br,
+            hr,
+            link,
+            image,
+            bold,
+            italic,
+            code,
+            pre,
+            quote,
+            list,
+            item,
+            table,
+            row,
+            cell
+        };
+
+        static TagKind kindOf(QString const& name)
+        {
+            static QHash<QString, TagKind> const kinds = [] {
+                QHash<QString, TagKind> table;
+                for (char const* heading : { "h1", "h2", "h3", "h4", "h5", "h6" })
+                    table.insert(QString::fromLatin1(heading), TagKind::heading);
+                for (char const* block : { "p", "div", "section", "article", "main", "aside", "figure", "figcaption",
+                         "details", "summary", "dl", "dt", "dd", "header", "form" })
+                    table.insert(QString::fromLatin1(block), TagKind::block);
+                table.insert(QStringLiteral("br"), TagKind::br);
+                table.insert(QStringLiteral("hr"), TagKind::hr);
+                table.insert(QStringLiteral("a"), TagKind::link);
+                table.insert(QStringLiteral("img"), TagKind::image);
+                table.insert(QStringLiteral("b"), TagKind::bold);
+                table.insert(QStringLiteral("strong"), TagKind::bold);
+                table.insert(QStringLiteral("i"), TagKind::italic);
+                table.insert(QStringLiteral("em"), TagKind::italic);
+                table.insert(QStringLiteral("code"), TagKind::code);
+                table.insert(QStringLiteral("pre"), TagKind::pre);
+                table.insert(QStringLiteral("blockquote"), TagKind::quote);
+                table.insert(QStringLiteral("ul"), TagKind::list);
+                table.insert(QStringLiteral("ol"), TagKind::list);
+                table.insert(QStringLiteral("li"), TagKind::item);
+                table.insert(QStringLiteral("table"), TagKind::table);
+                table.insert(QStringLiteral("tr"), TagKind::row);
+                table.insert(QStringLiteral("td"), TagKind::cell);
+                table.insert(QStringLiteral("th"), TagKind::cell);
+                return table;
+            }();
+            return kinds.value(name, TagKind::none);
+        }
+
         void handleTag(HtmlTag const& tag)
         {
-            if (m_inPre && tag.name != u"pre" && tag.name != u"code")
+            TagKind const kind = kindOf(tag.name);
+            if (m_inPre && kind != TagKind::pre && kind != TagKind::code)
                 return;
-            QString const& name = tag.name;
             bool const start = !tag.isClosing;
-            static QSet<QString> const blocks { "p", "div", "section", "article", "main", "aside", "figure",
-                "figcaption", "details", "summary", "dl", "dt", "dd", "header", "form" };
-            if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6') {
+            switch (kind) {
+            case TagKind::none:
+                break;
+            case TagKind::heading:
                 ensure(2);
                 if (start)
-                    write(QString(name[1].unicode() - u'0', u'#') + u' ');
-            } else if (blocks.contains(name)) {
+                    write(QString(tag.name[1].unicode() - u'0', u'#') + u' ');
+                break;
+            case TagKind::block:
                 ensure(2);
-            } else if (name == u"br") {
+                break;
+            case TagKind::br:
                 if (start)
                     write(QStringLiteral("\n"));
-            } else if (name == u"hr") {
+                break;
+            case TagKind::hr:
                 if (start) {
                     ensure(2);
                     write(QStringLiteral("---"));
                     ensure(2);
                 }
-            } else if (name == u"a") {
+                break;
+            case TagKind::link:
                 if (start)
                     m_frames.push_back(Frame { FrameKind::link,
-                        tag.attributes.contains(QStringLiteral("href"))
-                            ? std::optional(tag.attribute(QStringLiteral("href")))
-                            : std::nullopt,
-                        {} });
+                        tag.hasAttribute(u"href") ? std::optional(tag.attribute(u"href")) : std::nullopt, {} });
                 else
                     closeLink();
-            } else if (name == u"img") {
+                break;
+            case TagKind::image:
                 if (start)
                     writeImage(tag);
-            } else if (name == u"b" || name == u"strong") {
+                break;
+            case TagKind::bold:
                 start ? pushFrame(FrameKind::bold) : closeInline(FrameKind::bold, QStringLiteral("**"));
-            } else if (name == u"i" || name == u"em") {
+                break;
+            case TagKind::italic:
                 start ? pushFrame(FrameKind::italic) : closeInline(FrameKind::italic, QStringLiteral("*"));
-            } else if (name == u"code") {
-                if (m_inPre) {
-                    if (start)
-                        captureCodeLanguage(tag);
-                } else {
+                break;
+            case TagKind::code:
+                if (!m_inPre)
                     start ? pushFrame(FrameKind::code) : closeCode();
-                }
-            } else if (name == u"pre") {
+                else if (start)
+                    captureCodeLanguage(tag);
+                break;
+            case TagKind::pre:
                 if (!start) {
                     closePre();
                 } else if (!tag.selfClosing) {
                     m_inPre = true;
                     m_codeLanguage.reset();
                 }
-            } else if (name == u"blockquote") {
+                break;
+            case TagKind::quote:
                 start ? pushFrame(FrameKind::blockquote) : closeBlockquote();
-            } else if (name == u"ul" || name == u"ol") {
+                break;
+            case TagKind::list:
                 if (start) {
                     ensure(m_lists.empty() ? 2 : 1);
-                    m_lists.push_back(ListContext { name == u"ol", 1 });
+                    m_lists.push_back(ListContext { tag.name == QLatin1String("ol"), 1 });
                 } else {
                     if (!m_lists.empty())
                         m_lists.pop_back();
                     ensure(2);
                 }
-            } else if (name == u"li") {
+                break;
+            case TagKind::item:
                 if (start && !m_lists.empty()) {
                     ensure(1);
                     write(QString(2 * (m_lists.size() - 1), u' '));
                     ListContext& list = m_lists.back();
                     write((list.ordered ? QString::number(list.counter++) + u'.' : QStringLiteral("-")) + u' ');
                 }
-            } else if (name == u"table") {
+                break;
+            case TagKind::table:
                 m_inTable = start;
                 ensure(2);
-            } else if (name == u"tr") {
+                break;
+            case TagKind::row:
                 if (m_inTable)
                     start ? startRow() : endRow();
-            } else if (name == u"td" || name == u"th") {
+                break;
+            case TagKind::cell:
                 if (m_inTable)
-                    start ? pushFrame(FrameKind::cell) : closeCell(name == u"th");
+                    start ? pushFrame(FrameKind::cell) : closeCell(tag.name == QLatin1String("th"));
+                break;
             }
         }
 
@@ -317,10 +382,10 @@ namespace {
 
         void writeImage(HtmlTag const& tag)
         {
-            QString const src = tag.attribute(QStringLiteral("src")).trimmed();
+            QString const src = tag.attribute(u"src").trimmed();
             if (src.isEmpty() || src.startsWith(QStringLiteral("data:")))
                 return;
-            QString const alt = collapseInline(decodeHtmlEntities(tag.attribute(QStringLiteral("alt"))));
+            QString const alt = collapseInline(decodeHtmlEntities(tag.attribute(u"alt")));
             write(QStringLiteral("![") + alt + QStringLiteral("](") + resolveLink(src).value_or(src) + u')');
         }
 

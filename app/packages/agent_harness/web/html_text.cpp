@@ -103,33 +103,95 @@ namespace {
         return -1;
     }
 
+    // The white space of the tag grammar: ASCII blanks, tabs, line and page breaks.
+    bool isTagSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+    bool isAttributeNameStart(QChar c) { return isAsciiLetter(c) || c == u'_' || c == u':'; }
+    bool isAttributeNameChar(QChar c) { return isAttributeNameStart(c) || isAsciiDigit(c) || c == u'.' || c == u'-'; }
+
+    void setAttribute(HtmlTag& tag, QString name, QString value)
+    {
+        for (auto& [key, old] : tag.attributes) {
+            if (key == name) {
+                old = std::move(value);
+                return;
+            }
+        }
+        tag.attributes.emplace_back(std::move(name), std::move(value));
+    }
+
+    // Every attribute in the text after the tag's name: a name, then optionally "=" and a
+    // double-quoted, single-quoted or bare value. Anything else is passed over.
+    void parseAttributes(HtmlTag& tag, QStringView rest)
+    {
+        qsizetype i = 0;
+        qsizetype const n = rest.size();
+        while (i < n) {
+            if (!isAttributeNameStart(rest[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype const nameStart = i;
+            while (i < n && isAttributeNameChar(rest[i]))
+                ++i;
+            QString name = rest.mid(nameStart, i - nameStart).toString();
+            name = std::move(name).toLower();
+            qsizetype j = i;
+            while (j < n && isTagSpace(rest[j]))
+                ++j;
+            QString value;
+            if (j < n && rest[j] == u'=') {
+                qsizetype k = j + 1;
+                while (k < n && isTagSpace(rest[k]))
+                    ++k;
+                qsizetype end = -1;
+                if (k < n && (rest[k] == u'"' || rest[k] == u'\'')) {
+                    end = rest.indexOf(rest[k], k + 1);
+                    if (end >= 0) {
+                        value = rest.mid(k + 1, end - k - 1).toString();
+                        ++end;
+                    }
+                }
+                if (end < 0 && k < n) {
+                    // A bare value, also what an unterminated quote leaves.
+                    end = k;
+                    while (end < n && !isTagSpace(rest[end]) && rest[end] != u'>')
+                        ++end;
+                    if (end > k)
+                        value = rest.mid(k, end - k).toString();
+                    else
+                        end = -1;
+                }
+                if (end >= 0)
+                    j = end;
+            }
+            setAttribute(tag, std::move(name), std::move(value));
+            i = std::max(i, j);
+        }
+    }
+
     std::optional<HtmlTag> parseTag(QStringView inside)
     {
-        static QRegularExpression const namePattern(QStringLiteral("^(/?)\\s*([a-zA-Z][a-zA-Z0-9-]*)"));
-        static QRegularExpression const attributePattern(
-            QStringLiteral("([a-zA-Z_:][a-zA-Z0-9_:.\\-]*)\\s*(?:=\\s*(\"([^\"]*)\"|'([^']*)'|[^\\s>]+))?"));
-        auto const name = namePattern.match(inside);
-        if (!name.hasMatch())
-            return std::nullopt;
+        qsizetype i = 0;
         HtmlTag tag;
-        tag.isClosing = !name.capturedView(1).isEmpty();
-        tag.name = name.captured(2).toLower();
-        QStringView const rest = inside.mid(name.capturedEnd(0));
+        if (i < inside.size() && inside[i] == u'/') {
+            tag.isClosing = true;
+            ++i;
+        }
+        while (i < inside.size() && isTagSpace(inside[i]))
+            ++i;
+        if (i >= inside.size() || !isAsciiLetter(inside[i]))
+            return std::nullopt;
+        qsizetype const nameStart = i;
+        while (i < inside.size() && (isAsciiLetter(inside[i]) || isAsciiDigit(inside[i]) || inside[i] == u'-'))
+            ++i;
+        tag.name = inside.mid(nameStart, i - nameStart).toString();
+        tag.name = std::move(tag.name).toLower();
+        QStringView const rest = inside.mid(i);
         QStringView trimmedRest = rest;
         while (!trimmedRest.isEmpty() && trimmedRest.back().isSpace())
             trimmedRest.chop(1);
         tag.selfClosing = trimmedRest.endsWith(u'/') || isVoidElement(tag.name);
-        for (auto it = attributePattern.globalMatch(rest); it.hasNext();) {
-            auto const match = it.next();
-            QString value;
-            if (match.capturedStart(3) >= 0)
-                value = match.captured(3);
-            else if (match.capturedStart(4) >= 0)
-                value = match.captured(4);
-            else if (match.capturedStart(2) >= 0)
-                value = match.captured(2);
-            tag.attributes.insert(match.captured(1).toLower(), value);
-        }
+        parseAttributes(tag, rest);
         return tag;
     }
 
@@ -151,20 +213,42 @@ namespace {
 
 QStringList HtmlTag::classTokens() const
 {
-    auto const it = attributes.constFind(QStringLiteral("class"));
-    if (it == attributes.constEnd())
-        return {};
-    static QRegularExpression const space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    return it->split(space, Qt::SkipEmptyParts);
+    QStringList tokens;
+    QString const value = attribute(u"class");
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        bool const space = i == value.size() || value[i].isSpace();
+        if (space && start >= 0) {
+            tokens << value.mid(start, i - start);
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return tokens;
 }
 
-bool HtmlTag::hasClass(QString const& token) const { return classTokens().contains(token); }
+bool HtmlTag::hasClass(QStringView token) const { return classTokens().contains(token); }
 
-bool isKnownHtmlTag(QStringView name) { return name.contains(u'-') || knownTags().contains(name.toString()); }
+bool HtmlTag::hasAttribute(QStringView name) const
+{
+    return std::any_of(attributes.begin(), attributes.end(), [name](auto const& a) { return a.first == name; });
+}
+
+QString HtmlTag::attribute(QStringView name) const
+{
+    for (auto const& [key, value] : attributes)
+        if (key == name)
+            return value;
+    return {};
+}
+
+bool isKnownHtmlTag(QString const& name) { return name.contains(u'-') || knownTags().contains(name); }
 
 std::vector<HtmlToken> scanHtml(QStringView html)
 {
     std::vector<HtmlToken> tokens;
+    tokens.reserve(std::size_t(html.size() / 16));
     qsizetype p = 0;
     while (p < html.size()) {
         qsizetype const open = html.indexOf(u'<', p);
@@ -180,14 +264,14 @@ std::vector<HtmlToken> scanHtml(QStringView html)
             continue;
         }
         QStringView const at = html.mid(open);
-        if (at.startsWith(u"<!--")) {
-            qsizetype const end = html.indexOf(u"-->", open + 4);
+        if (at.startsWith(QLatin1String("<!--"))) {
+            qsizetype const end = html.indexOf(QLatin1String("-->"), open + 4);
             if (end < 0)
                 break;
             p = end + 3;
             continue;
         }
-        if (at.startsWith(u"<!") || at.startsWith(u"<?")) {
+        if (at.size() > 1 && at[0] == u'<' && (at[1] == u'!' || at[1] == u'?')) {
             qsizetype const end = html.indexOf(u'>', open + 2);
             if (end < 0)
                 break;
@@ -279,6 +363,12 @@ QString decodeHtmlEntities(QString const& text)
 
 QString collapseWhiteSpace(QString const& text)
 {
+    // Most stretches hold nothing to collapse; they are shared, not copied.
+    bool plain = true;
+    for (qsizetype i = 0; i < text.size() && plain; ++i)
+        plain = text[i] == u' ' ? i + 1 == text.size() || !text[i + 1].isSpace() : !text[i].isSpace();
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size());
     bool inRun = false;

@@ -5,7 +5,6 @@
 // ">") stays text, and comments, doctypes and processing instructions vanish. Also the small
 // text helpers built on it: character references, tag stripping and the page title.
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,19 +20,22 @@ struct HtmlText {
 
 struct HtmlTag {
     QString name; // lower case
-    QHash<QString, QString> attributes; // lower-case names, raw values
+    // Lower-case names with their raw values, a later duplicate replacing an earlier one.
+    std::vector<std::pair<QString, QString>> attributes;
     bool isClosing = false;
     bool selfClosing = false;
 
     QStringList classTokens() const;
-    bool hasClass(QString const& token) const;
-    QString attribute(QString const& name) const { return attributes.value(name); }
+    bool hasClass(QStringView token) const;
+    bool hasAttribute(QStringView name) const;
+    // The raw value; empty when absent.
+    QString attribute(QStringView name) const;
 };
 
 using HtmlToken = std::variant<HtmlText, HtmlTag>;
 
 std::vector<HtmlToken> scanHtml(QStringView html);
-bool isKnownHtmlTag(QStringView name);
+bool isKnownHtmlTag(QString const& name);
 // The index of the last token of the element that starts at `start` (its end tag), the
 // start itself for a self-closing tag, the last index when the element never closes.
 qsizetype skipHtmlSubtree(std::vector<HtmlToken> const& tokens, qsizetype start);

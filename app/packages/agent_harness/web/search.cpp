@@ -34,13 +34,13 @@ namespace {
             auto const* tag = std::get_if<HtmlTag>(&tokens[i]);
             if (!tag || tag->isClosing)
                 continue;
-            if (!url && tag->name == u"a" && tag->hasClass(QStringLiteral("result__a"))) {
+            if (!url && tag->name == u"a" && tag->hasClass(u"result__a")) {
                 qsizetype const end = std::min(skipHtmlSubtree(tokens, i), to);
-                url = unwrapDuckDuckGoUrl(tag->attribute(QStringLiteral("href")));
+                url = unwrapDuckDuckGoUrl(tag->attribute(u"href"));
                 title = nonEmpty(collectText(tokens, i + 1, end));
                 i = end;
             } else if (!snippet && (tag->name == u"a" || tag->name == u"div" || tag->name == u"span")
-                && tag->hasClass(QStringLiteral("result__snippet"))) {
+                && tag->hasClass(u"result__snippet")) {
                 qsizetype const end = std::min(skipHtmlSubtree(tokens, i), to);
                 snippet = nonEmpty(collectText(tokens, i + 1, end));
                 i = end;
@@ -94,7 +94,7 @@ std::vector<WebSearchSource> parseDuckDuckGoResults(QString const& page, int cou
     QSet<QString> seen;
     for (qsizetype i = 0; i < qsizetype(tokens.size()) && int(sources.size()) < count; ++i) {
         auto const* tag = std::get_if<HtmlTag>(&tokens[i]);
-        if (!tag || tag->isClosing || tag->name != u"div" || !tag->hasClass(QStringLiteral("result")))
+        if (!tag || tag->isClosing || tag->name != u"div" || !tag->hasClass(u"result"))
             continue;
         qsizetype const end = skipHtmlSubtree(tokens, i);
         auto source = parseResultBlock(tokens, i + 1, end);

@@ -5,6 +5,8 @@
 #include "tests/support/test_server.h"
 
 #include <QNetworkAccessManager>
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 namespace tessarin::agent_harness {
@@ -14,6 +16,25 @@ namespace {
     using test_support::Response;
     using test_support::TestServer;
     using namespace std::chrono_literals;
+
+    // The bytes as one gzip stream, as a server sends a compressed body.
+    std::string gzipped(std::string const& bytes)
+    {
+        archive* a = archive_write_new();
+        archive_write_set_format_raw(a);
+        archive_write_add_filter_gzip(a);
+        std::vector<char> buffer(bytes.size() + 65536);
+        size_t used = 0;
+        archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_write_header(a, entry);
+        archive_write_data(a, bytes.data(), bytes.size());
+        archive_entry_free(entry);
+        archive_write_close(a);
+        archive_write_free(a);
+        return std::string(buffer.data(), used);
+    }
 
     class WebFetchTest : public ::testing::Test {
     protected:
@@ -89,6 +110,15 @@ namespace {
         EXPECT_EQ(fetch(url("/exact")), QString(1000, u'a'));
         EXPECT_EQ(fetch(url("/over")), QString(1000, u'a') + "\n\n[page exceeded the 1000-byte read cap]");
         EXPECT_EQ(fetch(url("/chunks")), QString(1000, u'b') + "\n\n[page exceeded the 1000-byte read cap]");
+
+        // A compressed body is capped by what it inflates to, not by what travels.
+        server.route("GET", "/small.gz",
+            Response::fixed(200, gzipped("<p>packed</p>"), "text/html").header("Content-Encoding", "gzip"));
+        server.route("GET", "/bomb.gz",
+            Response::fixed(200, gzipped(std::string(3 * 1024 * 1024, 'z')), "text/plain")
+                .header("Content-Encoding", "gzip"));
+        EXPECT_EQ(fetch(url("/small.gz")), "packed");
+        EXPECT_EQ(fetch(url("/bomb.gz")), QString(1000, u'z') + "\n\n[page exceeded the 1000-byte read cap]");
 
         config.maxChars = 10;
         server.route("GET", "/long", Response::fixed(200, std::string(11, 'c'), "text/plain"));

@@ -103,6 +103,26 @@ namespace {
         return -1;
     }
 
+    // The name in lower case. Known names come from one shared set, so a page's many tags
+    // share their names instead of each allocating its own.
+    QString lowerTagName(QStringView name)
+    {
+        constexpr qsizetype longestKnown = 14; // "foreignobject", "lineargradient"
+        if (name.size() <= longestKnown) {
+            char16_t lower[longestKnown];
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                char16_t const c = name[i].unicode();
+                lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            }
+            // A QString over the stack buffer, used only for the look-up.
+            QString const key = QString::fromRawData(reinterpret_cast<QChar const*>(lower), name.size());
+            auto const found = knownTags().constFind(key);
+            if (found != knownTags().constEnd())
+                return *found;
+        }
+        return name.toString().toLower();
+    }
+
     // The white space of the tag grammar: ASCII blanks, tabs, line and page breaks.
     bool isTagSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
     bool isAttributeNameStart(QChar c) { return isAsciiLetter(c) || c == u'_' || c == u':'; }
@@ -184,8 +204,7 @@ namespace {
         qsizetype const nameStart = i;
         while (i < inside.size() && (isAsciiLetter(inside[i]) || isAsciiDigit(inside[i]) || inside[i] == u'-'))
             ++i;
-        tag.name = inside.mid(nameStart, i - nameStart).toString();
-        tag.name = std::move(tag.name).toLower();
+        tag.name = lowerTagName(inside.mid(nameStart, i - nameStart));
         QStringView const rest = inside.mid(i);
         QStringView trimmedRest = rest;
         while (!trimmedRest.isEmpty() && trimmedRest.back().isSpace())

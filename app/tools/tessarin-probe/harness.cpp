@@ -1,7 +1,7 @@
 // tessarin-probe harness: the assistant's tool layer from the command line. Runs one tool
 // call through the registry (argument validation included), a session of calls in one
 // process, the argument check alone, and the check and repair of tool-call pairing. The
-// registry offers the built-in file tools over the working folder (--cwd).
+// registry offers the built-in file tools over the working folder (--cwd) and web_fetch.
 
 #include "family.h"
 #include "harness_family.h"
@@ -10,8 +10,7 @@
 #include "app/packages/agent_harness/agent/tool_registry.h"
 #include "app/packages/agent_harness/agent/tool_validation.h"
 #include "app/packages/agent_harness/env/local_file_system.h"
-#include "app/packages/agent_harness/file_tools/ls_tool.h"
-#include "app/packages/agent_harness/file_tools/read_tool.h"
+#include "app/packages/agent_harness/file_tools/tool_set.h"
 #include "app/packages/agent_harness/json_text.h"
 
 #include <QCoreApplication>
@@ -42,13 +41,12 @@ namespace {
 
     // The tools a probe session offers, over the working folder. Tools join this list as they
     // are built; a call of any other name fails like an unknown tool of a run.
-    harness::ToolRegistry probeRegistry(QString const& cwd)
+    harness::ToolRegistry probeRegistry(QString const& cwd, WebProbeOptions const& web)
     {
-        auto const env = harness::LocalExecutionEnv::create(cwd);
         // The read tool and the edit tool of one environment share one snapshot store.
-        auto const snapshots = std::make_shared<harness::HashlineSnapshotStore>();
+        auto const files = harness::fileToolSet(harness::LocalExecutionEnv::create(cwd));
         auto registry
-            = harness::ToolRegistry::create({ harness::readFileTool(env, snapshots), harness::listDirTool(env) });
+            = harness::ToolRegistry::create({ files.read, files.ls, files.write, files.edit, probeWebFetchTool(web) });
         return registry ? std::move(*registry) : harness::ToolRegistry {};
     }
 
@@ -73,18 +71,18 @@ namespace {
         return { outcome->joinedText(), true };
     }
 
-    int runOne(QString const& cwd, QStringList const& args)
+    int runOne(QString const& cwd, WebProbeOptions const& web, QStringList const& args)
     {
         if (args.size() != 2)
             return usageOf("harness");
-        auto [text, ok] = runCall(probeRegistry(cwd), args[0], args[1]);
+        auto [text, ok] = runCall(probeRegistry(cwd, web), args[0], args[1]);
         printLine(text);
         return ok ? 0 : exitFailed;
     }
 
-    int runSession(QString const& cwd)
+    int runSession(QString const& cwd, WebProbeOptions const& web)
     {
-        auto const registry = probeRegistry(cwd);
+        auto const registry = probeRegistry(cwd, web);
         QTextStream in(stdin);
         in.setEncoding(QStringConverter::Utf8);
         QString line;
@@ -193,20 +191,44 @@ int runHarness(QStringList const& argsIn)
     if (args.value(0) == u"sqlite-selector")
         return runSqliteSelector(args.mid(1));
 
+    if (args.value(0) == u"html2md")
+        return runHtml2Md(args.mid(1));
+
     QString cwd = QDir::currentPath();
     bool session = false;
+    WebProbeOptions web;
     while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
         QString const option = args.takeFirst();
-        if (option == u"--session")
+        if (option == u"--session") {
             session = true;
-        else if (option == u"--cwd" && !args.isEmpty())
-            cwd = QDir(args.takeFirst()).absolutePath();
-        else
+        } else if (option == u"--allow-loopback") {
+            web.allowLoopback = true;
+        } else if (args.isEmpty()) {
             return usageOf("harness");
+        } else if (option == u"--cwd") {
+            cwd = QDir(args.takeFirst()).absolutePath();
+        } else if (option == u"--registry-base" || option == u"--search-base") {
+            QUrl const base(args.takeFirst(), QUrl::StrictMode);
+            if (!base.isValid() || base.host().isEmpty())
+                return failWith(option + QStringLiteral(" needs an absolute URL"));
+            (option == u"--registry-base" ? web.registryBase : web.searchBase) = base;
+        } else if (option == u"--fetch-timeout-ms") {
+            bool ok = false;
+            int const ms = args.takeFirst().toInt(&ok);
+            if (!ok || ms < 1)
+                return failWith(QStringLiteral("--fetch-timeout-ms takes a positive number"));
+            web.fetchTimeout = std::chrono::milliseconds(ms);
+        } else {
+            return usageOf("harness");
+        }
     }
     if (session)
-        return args.isEmpty() ? runSession(cwd) : usageOf("harness");
-    return runOne(cwd, args);
+        return args.isEmpty() ? runSession(cwd, web) : usageOf("harness");
+    if (args.value(0) == u"lock-demo")
+        return runLockDemo(cwd, args.mid(1));
+    if (args.value(0) == u"search")
+        return runSearch(args.mid(1), web);
+    return runOne(cwd, web, args);
 }
 
 } // namespace tessarin::probe

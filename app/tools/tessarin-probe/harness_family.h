@@ -2,7 +2,11 @@
 
 // The parts of the harness family that live in files of their own.
 
+#include "app/packages/agent_harness/agent_tool.h"
 #include "app/packages/agent_harness/conversation.h"
+
+#include <QUrl>
+#include <chrono>
 
 #include <QStringList>
 #include <optional>
@@ -24,5 +28,21 @@ int runWindow(QStringList args);
 // tessarin-probe harness skill …, sqlite-selector …
 int runSkill(QStringList const& args);
 int runSqliteSelector(QStringList const& args);
+
+// Where the web tools of a probe run go: developer options that no model input reaches.
+struct WebProbeOptions {
+    std::optional<QUrl> registryBase;
+    std::optional<QUrl> searchBase;
+    bool allowLoopback = false;
+    std::optional<std::chrono::milliseconds> fetchTimeout;
+};
+agent_harness::AgentToolPtr probeWebFetchTool(WebProbeOptions const& options);
+
+// tessarin-probe harness html2md FILE [--base URL], search QUERY [--count N]
+int runHtml2Md(QStringList const& args);
+int runSearch(QStringList args, WebProbeOptions const& options);
+
+// tessarin-probe harness [--cwd DIR] lock-demo PATH…
+int runLockDemo(QString const& cwd, QStringList const& paths);
 
 } // namespace tessarin::probe

@@ -3,6 +3,7 @@
 #include "app/packages/agent_harness/agent/tool_registry.h"
 #include "app/packages/agent_harness/file_tools/read_targets.h"
 #include "app/packages/agent_harness/file_tools/tool_args.h"
+#include "app/packages/agent_harness/file_tools/tool_set.h"
 #include "app/packages/agent_harness/hashline/format.h"
 #include "app/packages/agent_harness/read/inline_image.h"
 #include "app/packages/agent_harness/read/line_window.h"
@@ -21,13 +22,6 @@ namespace {
     QString const fileLabel = QStringLiteral("file");
 
     ToolFailure failure(QString message) { return ToolFailure::other(std::move(message)); }
-
-    ToolExecutionResult withNotice(ToolExecutionResult result, std::optional<QString> const& notice)
-    {
-        if (notice)
-            result.content.push_back(TextContent { u'\n' + *notice });
-        return result;
-    }
 
     // The call as the executor sees it after its arguments are read.
     struct ReadCall {
@@ -356,6 +350,8 @@ std::optional<QString> readWindowCoercionNotice(
 
 AgentToolPtr readFileTool(ExecutionEnvPtr env, std::shared_ptr<HashlineSnapshotStore> snapshots)
 {
+    if (!snapshots)
+        snapshots = toolSetSnapshots(env);
     auto tool = std::make_shared<AgentTool>();
     tool->name = QStringLiteral("read");
     tool->label = QStringLiteral("read");

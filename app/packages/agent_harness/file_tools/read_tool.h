@@ -15,9 +15,9 @@ namespace tessarin::agent_harness {
 // only the lines it needs instead.
 inline constexpr qint64 maxWholeReadBytes = 67108864;
 
-// The tool records every hashline read into `snapshots`, which the edit tool built for the
-// same environment shares.
-AgentToolPtr readFileTool(ExecutionEnvPtr env, std::shared_ptr<HashlineSnapshotStore> snapshots);
+// The tool records every hashline read into `snapshots` (the environment's tool-set store
+// when none is given), which the edit tool built for the same environment shares.
+AgentToolPtr readFileTool(ExecutionEnvPtr env, std::shared_ptr<HashlineSnapshotStore> snapshots = {});
 
 QString readDescription();
 // The note for a call that gave both a selector and offset/limit; none otherwise.

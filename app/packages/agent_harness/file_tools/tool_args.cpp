@@ -39,6 +39,13 @@ bool flagArgument(Json const& args, char const* key)
     return it != args.end() && it->is_boolean() && it->get<bool>();
 }
 
+ToolExecutionResult withNotice(ToolExecutionResult result, std::optional<QString> const& notice)
+{
+    if (notice)
+        result.content.push_back(TextContent { u'\n' + *notice });
+    return result;
+}
+
 std::optional<ToolFailure> cancellationOf(CancelTokenPtr const& token)
 {
     if (token && token->isCancelled())

@@ -100,6 +100,26 @@ expect 0 "candidate: a.sqlite:b.db | t | limit=3${nl}candidate: a.sqlite | b.db:
     '' harness sqlite-selector 'a.sqlite:b.db:t?limit=3'
 expect 1 "candidate: x.db | t:5 | limit=1${nl}SQLite row lookups cannot be combined with query parameters" '' harness sqlite-selector 'x.db:t:5?limit=1'
 
+# Write and edit: a session where the edit tool sees what the read tool showed.
+mkdir -p "$work/edit"
+expect 0 'Successfully wrote 8 bytes to n/a.txt' '' harness --cwd "$work/edit" write '{"path":"n/a.txt","content":"one\ntwo\n"}'
+tag=$(printf 'read {"path":"n/a.txt:1-1","hashline":true}\n' | "$probe" harness --session --cwd "$work/edit" | head -1 | sed 's/.*#\(....\)\]/\1/')
+session="read {\"path\":\"n/a.txt:1-1\",\"hashline\":true}
+edit {\"patch\":\"[n/a.txt#$tag]\\nSWAP 2.=2:\\n+TWO\"}
+edit {\"patch\":\"[n/a.txt#$tag]\\nSWAP 2.=2:\\n+TWO\"}
+"
+got=$(printf '%s' "$session" | "$probe" harness --session --cwd "$work/edit" | sed -n '5p;7p;9p;10p')
+want="--- ok
+  2:two
+--- error
+Updated n/a.txt"
+if [ "$got" != "$want" ]; then echo "FAIL: edit session: $got"; failures=$((failures + 1)); fi
+if [ "$(cat "$work/edit/n/a.txt")" != "one${nl}TWO" ]; then echo "FAIL: edit result"; failures=$((failures + 1)); fi
+expect 1 'oldText occurs 2 times in n/a.txt and is ambiguous. Include more surrounding context so it matches exactly once.' \
+    '' harness --cwd "$work/edit" edit '{"path":"n/a.txt","oldText":"\n","newText":""}'
+expect 0 "1 x.txt ok${nl}2 y.txt ok${nl}3 ./x.txt ok" '' harness --cwd "$work/edit" lock-demo x.txt y.txt ./x.txt
+expect 0 'write 3' '' harness --cwd "$work/edit" read '{"path":"x.txt"}'
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -7,7 +7,7 @@
 //                  [--stall-after PIECES] [--close-after BYTES]]
 //                 [--status N --body TEXT [--content-type TYPE]]
 //                 [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]
-//                 [--header 'NAME: VALUE']... [--help]
+//                 [--header 'NAME: VALUE']... [--serve-dir DIR] [--stall PATH]... [--help]
 
 #include "tests/support/test_server.h"
 
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -37,7 +38,7 @@ constexpr char const* kUsage
       "                     [--stall-after PIECES] [--close-after BYTES]]\n"
       "                     [--status N --body TEXT [--content-type TYPE]]\n"
       "                     [--redirect STATUS:LOCATION] [--headers-delay-ms N] [--models FILE]\n"
-      "                     [--header 'NAME: VALUE']... [--help]\n"
+      "                     [--header 'NAME: VALUE']... [--serve-dir DIR] [--stall PATH]... [--help]\n"
       "\n"
       "Answers POST /v1/chat/completions, /chat/completions and /v1/messages with the chosen answer\n"
       "(by default a short OpenAI-format stream) and, with --models, GET /v1/models and /models with\n"
@@ -54,6 +55,11 @@ constexpr char const* kUsage
       "  --headers-delay-ms N    wait N ms before the status line\n"
       "  --header 'NAME: VALUE'  add a response header to the answer (repeatable), for example\n"
       "                          Retry-After or the rate-limit headers of a 429\n"
+      "  --serve-dir DIR         answer other GET and POST requests with the files below DIR\n"
+      "                          (index.html for a folder; content type from the extension; a\n"
+      "                          NAME.headers file beside a file holds 'Status: N' and\n"
+      "                          'Name: value' lines for its answer)\n"
+      "  --stall PATH            answer GET PATH with its headers, then nothing (repeatable)\n"
       "  --help                  print this text\n";
 
 [[noreturn]] void usage(std::string const& problem)
@@ -119,6 +125,59 @@ std::string maskedQuery(std::string const& query)
     return out;
 }
 
+std::string contentTypeOf(std::filesystem::path const& file)
+{
+    static std::vector<std::pair<std::string, std::string>> const types { { ".html", "text/html; charset=utf-8" },
+        { ".htm", "text/html; charset=utf-8" }, { ".txt", "text/plain; charset=utf-8" },
+        { ".md", "text/markdown; charset=utf-8" }, { ".json", "application/json" }, { ".xml", "application/xml" },
+        { ".csv", "text/csv" }, { ".pdf", "application/pdf" }, { ".png", "image/png" }, { ".jpg", "image/jpeg" } };
+    std::string const extension = file.extension().string();
+    for (auto const& [suffix, type] : types)
+        if (extension == suffix)
+            return type;
+    return "application/octet-stream";
+}
+
+// A file below `root` for a request path, or a 404. Paths that climb out of the folder (by
+// "..", or through a link) are not served.
+Response serveFile(std::filesystem::path const& root, std::string const& requestPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path wanted = fs::weakly_canonical(root / fs::path(requestPath).relative_path(), error);
+    if (!error && fs::is_directory(wanted, error))
+        wanted /= "index.html";
+    auto const [end, _] = std::mismatch(root.begin(), root.end(), wanted.begin(), wanted.end());
+    if (error || end != root.end() || !fs::is_regular_file(wanted, error)
+        || fs::file_size(wanted, error) > kMaxFileBytes)
+        return Response::fixed(404, "not found");
+    std::ifstream in(wanted, std::ios::binary);
+    std::string const content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Response response = Response::fixed(200, content, contentTypeOf(wanted));
+    std::ifstream headers(wanted.string() + ".headers");
+    std::string line;
+    while (std::getline(headers, line)) {
+        auto const colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string const name = line.substr(0, colon);
+        std::string value = line.substr(line.find_first_not_of(' ', colon + 1) == std::string::npos
+                ? line.size()
+                : line.find_first_not_of(' ', colon + 1));
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        if (name == "Status") {
+            try {
+                response.status = std::stoi(value);
+            } catch (std::exception const&) {
+            }
+        } else {
+            response.header(name, value);
+        }
+    }
+    return response;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,6 +195,8 @@ int main(int argc, char** argv)
     std::optional<std::string> contentType;
     std::optional<std::pair<int, std::string>> redirect;
     std::vector<std::pair<std::string, std::string>> extraHeaders;
+    std::optional<std::filesystem::path> serveDir;
+    std::vector<std::string> stalled;
     // Timing and cutting apply to whatever answer the options chose, in any order.
     std::vector<std::function<void(Response&)>> shaping;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -194,6 +255,13 @@ int main(int argc, char** argv)
         } else if (option == "--redirect") {
             auto const [code, location] = pair(value(), option);
             redirect = { int(code), location };
+        } else if (option == "--serve-dir") {
+            std::error_code error;
+            serveDir = std::filesystem::canonical(value(), error);
+            if (error || !std::filesystem::is_directory(*serveDir))
+                usage("--serve-dir needs a folder");
+        } else if (option == "--stall") {
+            stalled.push_back(value());
         } else if (option == "--models") {
             models = readFile(value());
         } else {
@@ -255,6 +323,27 @@ int main(int argc, char** argv)
     if (models) {
         for (char const* path : { "/v1/models", "/models" })
             server.route("GET", path, logged(Response::json(200, *models)));
+    }
+    for (auto const& path : stalled) {
+        // The headers, then silence until the server stops.
+        Response silent = Response::fixed(200, "", "text/html; charset=utf-8");
+        silent.pieces = { "never sent" };
+        silent.framing = tessarin::test_support::Framing::Chunked;
+        server.route("GET", path, logged(silent.stall(tessarin::test_support::Gate(), 0)));
+    }
+    if (serveDir) {
+        server.fallback([&logMutex, root = *serveDir](tessarin::test_support::RecordedRequest const& request) {
+            {
+                std::lock_guard lock(logMutex);
+                std::cerr << nlohmann::ordered_json { { "method", request.method }, { "path", request.path } }.dump(
+                    -1, ' ', false, nlohmann::json::error_handler_t::replace)
+                          << std::endl;
+            }
+            // Form posts (a search page, say) get the file as a GET would.
+            if (request.method != "GET" && request.method != "POST")
+                return Response::fixed(405, "method not allowed");
+            return serveFile(root, request.path);
+        });
     }
     try {
         server.start();

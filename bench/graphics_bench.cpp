@@ -9,35 +9,39 @@ namespace {
 
 using namespace vellomar;
 
+// Item `i` of the dense chart: bars, curves, labels and pictures in turn.
+doc::GraphicItem item(int i)
+{
+    float const x = float(i % 600);
+    float const y = float(i % 400);
+    switch (i % 4) {
+    case 0:
+        return doc::ShapeItem { { x, y, 4, 9 }, doc::ShapeKind::Rectangle, doc::Rgb { 68, 114, 196 }, {}, 0 };
+    case 1: {
+        doc::PathItem path;
+        path.segs = { doc::PathSegMove { x, y }, doc::PathSegLine { x + 3, y + 1 },
+            doc::PathSegCubic { x, y, x + 1, y + 2, x + 4, y + 4 }, doc::PathSegClose {} };
+        path.stroke = doc::Rgb { 237, 125, 49 };
+        path.stroke_width = 1.5f;
+        return path;
+    }
+    case 2:
+        return doc::TextItem { { x, y, 30, 10 }, "12.5", 9, doc::Rgb { 89, 89, 89 }, false, doc::TextAlign::Center,
+            {} };
+    default:
+        return doc::ImageItem { { x, y, 8, 8 }, "media/image1.png" };
+    }
+}
+
 doc::Graphic big_graphic()
 {
     doc::Graphic g;
     g.kind = doc::GraphicKind::Chart;
     g.w = 600;
     g.h = 400;
-    for (int i = 0; i < 50'000; ++i) {
-        float const x = float(i % 600);
-        float const y = float(i % 400);
-        switch (i % 4) {
-        case 0:
-            g.items.push_back(doc::ShapeItem {
-                { x, y, 4, 9 }, doc::ShapeKind::Rectangle, doc::Rgb { 68, 114, 196 }, std::nullopt, 0 });
-            break;
-        case 1:
-            g.items.push_back(
-                doc::PathItem { { doc::PathSegMove { x, y }, doc::PathSegLine { x + 3, y + 1 },
-                                    doc::PathSegCubic { x, y, x + 1, y + 2, x + 4, y + 4 }, doc::PathSegClose {} },
-                    std::nullopt, doc::Rgb { 237, 125, 49 }, 1.5f });
-            break;
-        case 2:
-            g.items.push_back(doc::TextItem {
-                { x, y, 30, 10 }, "12.5", 9, doc::Rgb { 89, 89, 89 }, false, doc::TextAlign::Center, std::nullopt });
-            break;
-        default:
-            g.items.push_back(doc::ImageItem { { x, y, 8, 8 }, "media/image1.png" });
-            break;
-        }
-    }
+    g.items.reserve(50'000);
+    for (int i = 0; i < 50'000; ++i)
+        g.items.push_back(item(i));
     return g;
 }
 

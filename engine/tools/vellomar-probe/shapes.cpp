@@ -42,7 +42,8 @@ namespace {
 
     template <class T> std::optional<T> enum_named(std::string const& name)
     {
-        return json::from_text<T>(json::to_compact(name)).value_or(std::optional<T> {});
+        auto value = json::from_text<T>(json::to_compact(name));
+        return value ? std::optional<T>(*value) : std::nullopt;
     }
 
     // An optional value as its JSON, null when absent.

@@ -51,10 +51,7 @@ template <class T> std::optional<T> round_trip(std::string_view text)
     return *value;
 }
 
-bool finite_items(std::vector<doc::GraphicItem> const& items)
-{
-    return doc::finite_items(items).size() == items.size();
-}
+bool all_finite(std::vector<doc::GraphicItem> const& items) { return doc::finite_items(items).size() == items.size(); }
 
 }
 
@@ -63,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     std::string_view const text(reinterpret_cast<char const*>(data), size);
     if (auto const g = round_trip<doc::Graphic>(text)) {
         auto const kept = doc::finite_items(g->items);
-        require(finite_items(kept), "filtering kept an item that is not finite");
+        require(all_finite(kept), "filtering kept an item that is not finite");
         if (g->source)
             (void)g->source->is_odf_object();
     }

@@ -2,8 +2,8 @@
 // The editable description of a chart: its type, category labels, data series, title,
 // legend side and data-label switch. It draws nothing itself; the chart's picture is
 // computed from it elsewhere and kept beside it in the chart graphic. Whoever takes a
-// spec from outside passes it through `sanitize`, which bounds the data and makes every
-// series as long as the categories.
+// chart description from outside passes it through `sanitize`, which bounds the data and
+// makes every series as long as the categories.
 
 #include "engine/doc/props/enum_names.h"
 
@@ -47,7 +47,7 @@ struct ChartSpec {
     std::optional<LegendPos> legend;
     bool data_labels = false;
 
-    // Limits that `sanitize` brings every spec within.
+    // Limits that `sanitize` brings every chart within.
     static constexpr size_t kMaxCategories = 4000;
     static constexpr size_t kMaxSeries = 255;
     static constexpr size_t kMaxValues = 100'000;

@@ -1,6 +1,6 @@
 #include "engine/doc/drawing/freeform.h"
 
-#include "engine/doc/drawing/spec_ids.h"
+#include "engine/doc/drawing/ascii_case.h"
 
 #include <algorithm>
 #include <cfloat>

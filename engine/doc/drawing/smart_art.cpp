@@ -1,8 +1,8 @@
 #include "engine/doc/drawing/smart_art.h"
 
 #include "engine/base/utf8.h"
+#include "engine/doc/drawing/ascii_case.h"
 #include "engine/doc/drawing/scalar_text.h"
-#include "engine/doc/drawing/spec_ids.h"
 #include "engine/doc/white_space.h"
 
 #include <algorithm>

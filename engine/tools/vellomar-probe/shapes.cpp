@@ -63,32 +63,42 @@ namespace {
     public:
         static json::Result<ProbeGroup> read(std::string_view text)
         {
-            auto tree = TRY(json::parse_tree(text));
-            ProbeGroup g;
-            g.m_tree = std::move(tree);
+            auto const tree = TRY(json::parse_tree(text));
+            auto const not_object = json::error("a group and each of its children are JSON objects");
+            if (!tree.is_object())
+                return std::unexpected(not_object);
             auto number = [](nlohmann::json const& v, char const* key) {
                 auto it = v.find(key);
                 return it != v.end() && it->is_number() ? it->get<float>() : 0.0f;
             };
-            g.m_w = number(g.m_tree, "w");
-            g.m_h = number(g.m_tree, "h");
-            g.m_ch_w = number(g.m_tree, "ch_w");
-            g.m_ch_h = number(g.m_tree, "ch_h");
-            auto const children = g.m_tree.value("children", nlohmann::json::array());
+            auto member = [](nlohmann::json const& v, char const* key, nlohmann::json fallback) {
+                auto it = v.find(key);
+                return it != v.end() ? *it : fallback;
+            };
+            ProbeGroup g;
+            g.m_w = number(tree, "w");
+            g.m_h = number(tree, "h");
+            g.m_ch_w = number(tree, "ch_w");
+            g.m_ch_h = number(tree, "ch_h");
+            auto const children = member(tree, "children", nlohmann::json::array());
+            if (!children.is_array())
+                return std::unexpected(json::error("\"children\" is an array"));
             for (auto const& child : children) {
+                auto const obj = child.is_object() ? member(child, "obj", nlohmann::json::object()) : nlohmann::json();
+                if (!obj.is_object())
+                    return std::unexpected(not_object);
                 Child c;
-                auto const obj = child.value("obj", nlohmann::json::object());
-                if (obj.value("type", "") == "shape") {
+                if (member(obj, "type", "") == "shape") {
                     Shape s;
                     s.x = number(child, "x");
                     s.y = number(child, "y");
-                    s.kind = TRY(json::from_tree<doc::ShapeKind>(obj.value("kind", nlohmann::json("rectangle"))));
+                    s.kind = TRY(json::from_tree<doc::ShapeKind>(member(obj, "kind", "rectangle")));
                     s.w = number(obj, "w");
                     s.h = number(obj, "h");
                     s.rotation = number(obj, "rot");
-                    s.flip_h = obj.value("flipH", false);
-                    s.flip_v = obj.value("flipV", false);
-                    c.extra = TRY(json::from_tree<doc::ShapeExtra>(obj.value("extra", nlohmann::json::object())));
+                    s.flip_h = member(obj, "flipH", false) == true;
+                    s.flip_v = member(obj, "flipV", false) == true;
+                    c.extra = TRY(json::from_tree<doc::ShapeExtra>(member(obj, "extra", nlohmann::json::object())));
                     c.shape = s;
                 }
                 g.m_children.push_back(std::move(c));
@@ -147,7 +157,6 @@ namespace {
             std::optional<Shape> shape;
             doc::ShapeExtra extra;
         };
-        nlohmann::json m_tree;
         float m_w = 0, m_h = 0, m_ch_w = 0, m_ch_h = 0;
         std::vector<Child> m_children;
     };
@@ -335,6 +344,8 @@ int smartart_main(std::vector<std::string> const& args, InputReader const& read_
 
 int connector_main(std::vector<std::string> const& args, InputReader const& read_input)
 {
+    // The site commands take options, so their number of arguments varies; the table below
+    // gives their usage and the smallest form.
     if (!args.empty() && args[0] == "site-point" && args.size() >= 7)
         return site_command(args, false);
     if (!args.empty() && args[0] == "nearest-site" && args.size() >= 8)
@@ -354,10 +365,12 @@ int connector_main(std::vector<std::string> const& args, InputReader const& read
                     print(fmt::format(R"({{"changed":{},"children":{}}})", changed, group->placements()));
                     return 0;
                 } },
-            { "site-point", "KIND X Y W H [--rot A] [--flip H,V] SITE", 5, nullptr },
-            { "nearest-site", "KIND X Y W H [--rot A] [--flip H,V] PX PY", 6, nullptr },
+            { "site-point", "KIND X Y W H [--rot A] [--flip H,V] SITE", 6,
+                [](Args const& args, InputReader const&) { return site_command(args, false); } },
+            { "nearest-site", "KIND X Y W H [--rot A] [--flip H,V] PX PY", 7,
+                [](Args const& args, InputReader const&) { return site_command(args, true); } },
         },
-        args.size() > 0 && args[0] == "reroute" ? args : Args {}, read_input);
+        args, read_input);
 }
 
 int dash_main(std::vector<std::string> const& args, InputReader const& read_input)

@@ -64,6 +64,8 @@ group='{"w":200,"h":100,"ch_w":100,"ch_h":100,"children":[
  {"x":0,"y":0,"obj":{"type":"shape","kind":"straightConnector","w":5,"h":5,"rot":30,"extra":{"start":{"id":2,"site":1},"end":{"id":1,"site":3}}}}]}'
 expect 0 '{"changed":true,"children":[{"x":0.0,"y":0.0,"w":20.0,"h":20.0,"rot":0.0,"flipH":false,"flipV":false},{"x":60.0,"y":40.0,"w":20.0,"h":20.0,"rot":0.0,"flipH":false,"flipV":false},null,{"x":20.0,"y":10.0,"w":40.0,"h":40.0,"rot":0.0,"flipH":true,"flipV":true}]}' \
     "$group" connector reroute -
+expect 1 '' '[1]' connector reroute -
+expect 1 '' '{"children":[{"obj":{"type":"shape","kind":"blob"}}]}' connector reroute -
 expect 0 '[1600.0,600.0]' '"longDash"' dash pattern - 500
 expect 0 '[1.0,0.5]' '{"custom":[[100000,50000]]}' dash pattern - 1
 expect 0 '[]' '{"custom":[]}' dash pattern - 1

@@ -1,5 +1,5 @@
 #pragma once
-// Id matching shared by the chart and diagram descriptions.
+// ASCII case-insensitive matching of ids and names, which must not depend on the locale.
 
 #include <string_view>
 

@@ -30,5 +30,7 @@ template <> struct Codec<doc::InkTool> : doc::UnitEnumCodec<doc::InkTool> {
 };
 template <> struct Codec<doc::Freeform> : doc::FiniteFieldsCodec<doc::Freeform, doc::freeform_json> {
 };
+template <> struct Codec<std::shared_ptr<doc::Freeform const>> : SharedNullableCodec<doc::Freeform> {
+};
 
 }

@@ -43,7 +43,15 @@ namespace vellomar::json {
 
 template <> struct Codec<doc::GraphicKind> : doc::UnitEnumCodec<doc::GraphicKind> {
 };
+template <> struct Codec<std::shared_ptr<doc::Embedded const>> : SharedNullableCodec<doc::Embedded> {
+};
+template <> struct Codec<std::shared_ptr<doc::ChartSpec const>> : SharedNullableCodec<doc::ChartSpec> {
+};
+template <> struct Codec<std::shared_ptr<doc::SmartArtSpec const>> : SharedNullableCodec<doc::SmartArtSpec> {
+};
 template <> struct Codec<doc::Graphic> : doc::FiniteFieldsCodec<doc::Graphic, doc::graphic_json> {
+};
+template <> struct Codec<std::shared_ptr<doc::Graphic const>> : SharedNullableCodec<doc::Graphic> {
 };
 
 }

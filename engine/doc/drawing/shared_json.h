@@ -17,7 +17,10 @@ template <class M> struct IsOptionalLike<std::shared_ptr<M const>> : std::true_t
 
 namespace vellomar::json {
 
-template <class T> struct Codec<std::shared_ptr<T const>> {
+// The codec of a value held behind a shared reference: null is none. Each shared type of
+// the drawing records names it (the document's own shared records have a codec of their
+// own).
+template <class T> struct SharedNullableCodec {
     static Result<void> read(Source& in, std::shared_ptr<T const>& out, Hints hints = {})
     {
         auto shape = TRY(in.peek());
@@ -39,6 +42,9 @@ template <class T> struct Codec<std::shared_ptr<T const>> {
         else
             w.null();
     }
+};
+
+template <> struct Codec<std::shared_ptr<std::string const>> : SharedNullableCodec<std::string> {
 };
 
 }

@@ -173,9 +173,10 @@ namespace {
                 std::string::npos);
             EXPECT_FALSE(error_of<ChartSpec>(input, R"([])").empty());
             EXPECT_FALSE(error_of<ChartSpec>(input, R"(["bar",[],[],null,null,false,1])").empty());
-            if (input != testing::Input::Tree)
+            if (input != testing::Input::Tree) {
                 EXPECT_NE(error_of<ChartSpec>(input, R"({"type":"bar","type":"pie"})").find("duplicate field"),
                     std::string::npos);
+            }
         }
     }
 

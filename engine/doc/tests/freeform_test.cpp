@@ -168,8 +168,9 @@ namespace {
             EXPECT_EQ(arr.ink, InkTool::Pen);
             EXPECT_EQ(arr.order, 7u);
             EXPECT_NE(error_of<Freeform>(input, R"({"ink":"Pen"})").find("unknown variant `Pen`"), std::string::npos);
-            if (input != testing::Input::Tree)
+            if (input != testing::Input::Tree) {
                 EXPECT_FALSE(error_of<Freeform>(input, R"({"w":1,"w":2})").empty());
+            }
             for (auto bad : { R"({"paths":[{"pts":[[1]]}]})", R"({"paths":[{"pts":[1,2]}]})",
                      R"([1,2,[],1,null,null,3])", R"({"order":-1})", R"({"alpha":"1"})" })
                 EXPECT_FALSE(error_of<Freeform>(input, bad).empty()) << bad;

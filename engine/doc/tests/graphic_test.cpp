@@ -89,6 +89,26 @@ namespace {
         EXPECT_EQ(json::from_tree<Graphic>(json::to_tree(g)).value(), g);
     }
 
+    TEST(Graphic, HoldersReadAndWriteTheWholeRecord)
+    {
+        for (auto input : kAllInputs) {
+            auto none = read_as<base::Shared<Graphic>>(input, "null");
+            ASSERT_TRUE(none);
+            EXPECT_FALSE(*none);
+            auto one = read_as<base::Shared<Graphic>>(input, R"({"kind":"ink"})");
+            ASSERT_TRUE(one && *one);
+            EXPECT_EQ((*one)->kind, GraphicKind::Ink);
+        }
+        auto const g = std::make_shared<Graphic const>(Graphic { GraphicKind::Diagram, {}, 1, 2, {}, {}, {} });
+        std::vector<base::Shared<Graphic>> holders { g, g };
+        auto const text = json::to_compact(holders);
+        EXPECT_EQ(
+            text, R"([{"kind":"diagram","items":[],"w":1.0,"h":2.0},{"kind":"diagram","items":[],"w":1.0,"h":2.0}])");
+        auto const back = json::from_text<std::vector<base::Shared<Graphic>>>(text).value();
+        EXPECT_EQ(*back[0], *back[1]);
+        EXPECT_NE(back[0].get(), back[1].get()); // sharing is not recorded
+    }
+
     TEST(Graphic, EqualityComparesSharedPartsByValue)
     {
         Graphic a;

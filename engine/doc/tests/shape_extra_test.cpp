@@ -87,8 +87,9 @@ namespace {
             EXPECT_NE(error_of<ConnEnd>(input, R"({"site":1})").find("missing field `id`"), std::string::npos);
             EXPECT_FALSE(error_of<ConnEnd>(input, R"([1])").empty());
             EXPECT_FALSE(error_of<ShapeExtra>(input, R"({"id":-1})").empty());
-            if (input != testing::Input::Tree)
+            if (input != testing::Input::Tree) {
                 EXPECT_NE(error_of<ShapeExtra>(input, R"({"id":1,"id":2})").find("duplicate field"), std::string::npos);
+            }
         }
     }
 

@@ -38,12 +38,15 @@ namespace {
         geom::Spin spin;
     };
 
+    // The targets ordered by id, each id's shapes in child order, so that an end finds
+    // the first shape with its id by a binary search.
     std::optional<Point> resolve(std::vector<Target> const& targets, std::optional<ConnEnd> const& end)
     {
         if (!end)
             return std::nullopt;
-        auto it = std::find_if(targets.begin(), targets.end(), [&](Target const& t) { return t.id == end->id; });
-        if (it == targets.end())
+        auto it = std::lower_bound(
+            targets.begin(), targets.end(), end->id, [](Target const& t, uint32_t id) { return t.id < id; });
+        if (it == targets.end() || it->id != end->id)
             return std::nullopt;
         return site_point(it->kind, it->box, it->spin, end->site);
     }
@@ -71,36 +74,56 @@ namespace {
 
 }
 
+namespace {
+
+    // The site table of one kind, without allocating: rerouting and hit-testing ask for
+    // single sites many times over.
+    struct SiteList {
+        std::array<Point, 8> points {};
+        size_t count = 0;
+    };
+
+    SiteList site_list(ShapeKind kind, float w, float h)
+    {
+        w = or_zero(w);
+        h = or_zero(h);
+        float const k = kHalfRoot;
+        switch (kind) {
+        case ShapeKind::Line:
+        case ShapeKind::StraightConnector:
+        case ShapeKind::ElbowConnector:
+        case ShapeKind::CurvedConnector:
+            return { { { { 0, 0 }, { w, h } } }, 2 };
+        case ShapeKind::Ellipse:
+            return { { { { w / 2, 0 }, { w / 2 * (1 - k), h / 2 * (1 - k) }, { 0, h / 2 },
+                         { w / 2 * (1 - k), h / 2 * (1 + k) }, { w / 2, h }, { w / 2 * (1 + k), h / 2 * (1 + k) },
+                         { w, h / 2 }, { w / 2 * (1 + k), h / 2 * (1 - k) } } },
+                8 };
+        case ShapeKind::Triangle:
+            return { { { { w / 2, 0 }, { w / 4, h / 2 }, { 0, h }, { w / 2, h }, { w, h }, { 3 * w / 4, h / 2 } } },
+                6 };
+        case ShapeKind::RightTriangle:
+            return { { { { 0, 0 }, { 0, h / 2 }, { 0, h }, { w / 2, h }, { w, h }, { w / 2, h / 2 } } }, 6 };
+        default:
+            return { { { { w / 2, 0 }, { 0, h / 2 }, { w / 2, h }, { w, h / 2 } } }, 4 };
+        }
+    }
+
+}
+
 std::vector<Point> sites(ShapeKind kind, float w, float h)
 {
-    w = or_zero(w);
-    h = or_zero(h);
-    float const k = kHalfRoot;
-    switch (kind) {
-    case ShapeKind::Line:
-    case ShapeKind::StraightConnector:
-    case ShapeKind::ElbowConnector:
-    case ShapeKind::CurvedConnector:
-        return { { 0, 0 }, { w, h } };
-    case ShapeKind::Ellipse:
-        return { { w / 2, 0 }, { w / 2 * (1 - k), h / 2 * (1 - k) }, { 0, h / 2 }, { w / 2 * (1 - k), h / 2 * (1 + k) },
-            { w / 2, h }, { w / 2 * (1 + k), h / 2 * (1 + k) }, { w, h / 2 }, { w / 2 * (1 + k), h / 2 * (1 - k) } };
-    case ShapeKind::Triangle:
-        return { { w / 2, 0 }, { w / 4, h / 2 }, { 0, h }, { w / 2, h }, { w, h }, { 3 * w / 4, h / 2 } };
-    case ShapeKind::RightTriangle:
-        return { { 0, 0 }, { 0, h / 2 }, { 0, h }, { w / 2, h }, { w, h }, { w / 2, h / 2 } };
-    default:
-        return { { w / 2, 0 }, { 0, h / 2 }, { w / 2, h }, { w, h / 2 } };
-    }
+    auto const list = site_list(kind, w, h);
+    return { list.points.begin(), list.points.begin() + ptrdiff_t(list.count) };
 }
 
 std::optional<Point> site_point(ShapeKind kind, ShapeBox const& box, geom::Spin const& spin, uint32_t index)
 {
-    auto const all = sites(kind, box.w, box.h);
-    if (index >= all.size())
+    auto const all = site_list(kind, box.w, box.h);
+    if (index >= all.count)
         return std::nullopt;
-    auto const [x, y]
-        = spin.apply(box.x + box.w * 0.5f, box.y + box.h * 0.5f, box.x + all[index][0], box.y + all[index][1]);
+    auto const [x, y] = spin.apply(
+        box.x + box.w * 0.5f, box.y + box.h * 0.5f, box.x + all.points[index][0], box.y + all.points[index][1]);
     Point const p { x, y };
     if (!finite(p))
         return std::nullopt;
@@ -109,7 +132,7 @@ std::optional<Point> site_point(ShapeKind kind, ShapeBox const& box, geom::Spin 
 
 std::optional<NearestSite> nearest_site(ShapeKind kind, ShapeBox const& box, geom::Spin const& spin, Point p)
 {
-    size_t const count = sites(kind, box.w, box.h).size();
+    size_t const count = site_list(kind, box.w, box.h).count;
     std::optional<NearestSite> best;
     for (uint32_t i = 0; i < count; ++i) {
         auto const q = site_point(kind, box, spin, i);
@@ -177,6 +200,7 @@ bool reroute_group(ConnectorGroup& group)
     }
     if (targets.empty())
         return false;
+    std::stable_sort(targets.begin(), targets.end(), [](Target const& a, Target const& b) { return a.id < b.id; });
 
     bool changed = false;
     for (size_t i = 0; i < count; ++i) {

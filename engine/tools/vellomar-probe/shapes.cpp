@@ -40,23 +40,12 @@ namespace vellomar::probe {
 
 namespace {
 
+    // The enumeration value whose JSON name is `name`.
     template <class T> std::optional<T> enum_named(std::string const& name)
     {
         auto value = json::from_text<T>(json::to_compact(name));
         return value ? std::optional<T>(*value) : std::nullopt;
     }
-
-    // An optional value as its JSON, null when absent.
-    template <class T> int print_optional(std::optional<T> const& value)
-    {
-        if (!value) {
-            print("null");
-            return 0;
-        }
-        return print_json(*value);
-    }
-
-    bool parse_index(std::string const& text, size_t& out) { return parse_number(text, out); }
 
     // The group form the reroute command reads, held as stand-in children.
     class ProbeGroup final : public doc::ConnectorGroup {
@@ -228,7 +217,7 @@ namespace {
             uint32_t site = 0;
             if (!parse_number(a->tail[0], site))
                 return fail("not a site index: " + a->tail[0]);
-            return print_optional(doc::site_point(a->kind, a->box, a->spin, site));
+            return print_json(doc::site_point(a->kind, a->box, a->spin, site));
         }
         doc::Point p {};
         if (!parse_number(a->tail[0], p[0]) || !parse_number(a->tail[1], p[1]))
@@ -283,9 +272,9 @@ int chart_main(std::vector<std::string> const& args, InputReader const& read_inp
             { "from-id", "type|legend ID", 2,
                 [](Args const& args, InputReader const&) {
                     if (args[1] == "type")
-                        return print_optional(doc::chart_type_from_id(args[2]));
+                        return print_json(doc::chart_type_from_id(args[2]));
                     if (args[1] == "legend")
-                        return print_optional(doc::legend_pos_from_id(args[2]));
+                        return print_json(doc::legend_pos_from_id(args[2]));
                     return fail("ids are of a type or a legend: " + args[1]);
                 } },
             { "sample", "TYPE", 1,
@@ -314,7 +303,7 @@ int smartart_main(std::vector<std::string> const& args, InputReader const& read_
             { "descendants", "SPEC.json INDEX", 2,
                 [](Args const& args, InputReader const& read_input) {
                     size_t index = 0;
-                    if (!parse_index(args[2], index))
+                    if (!parse_number(args[2], index))
                         return fail("not an index: " + args[2]);
                     auto spec = read_value<doc::SmartArtSpec>(args[1], read_input);
                     if (!spec)
@@ -325,17 +314,17 @@ int smartart_main(std::vector<std::string> const& args, InputReader const& read_
             { "style-accent", "SPEC.json INDEX", 2,
                 [](Args const& args, InputReader const& read_input) {
                     size_t index = 0;
-                    if (!parse_index(args[2], index))
+                    if (!parse_number(args[2], index))
                         return fail("not an index: " + args[2]);
                     auto spec = read_value<doc::SmartArtSpec>(args[1], read_input);
-                    return spec ? print_optional(spec->style_accent(index)) : 1;
+                    return spec ? print_json(spec->style_accent(index)) : 1;
                 } },
             { "from-id", "layout|colors ID", 2,
                 [](Args const& args, InputReader const&) {
                     if (args[1] == "layout")
-                        return print_optional(doc::smart_art_layout_from_id(args[2]));
+                        return print_json(doc::smart_art_layout_from_id(args[2]));
                     if (args[1] == "colors")
-                        return print_optional(doc::smart_art_colors_from_id(args[2]));
+                        return print_json(doc::smart_art_colors_from_id(args[2]));
                     return fail("ids are of a layout or colors: " + args[1]);
                 } },
         },
@@ -404,7 +393,7 @@ int freeform_main(std::vector<std::string> const& args, InputReader const& read_
                     if (!parse_floats(args, 2, { &x, &y, &w, &h, &px, &py }))
                         return 1;
                     auto d = read_value<doc::Freeform>(args[1], read_input);
-                    return d ? print_optional(d->distance(x, y, w, h, px, py)) : 1;
+                    return d ? print_json(d->distance(x, y, w, h, px, py)) : 1;
                 } },
         },
         args, read_input);

@@ -4,13 +4,13 @@
 
 namespace vellomar::doc {
 
-namespace {
+bool is_white_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
 
-    bool is_white_space(char32_t c)
-    {
-        return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680
-            || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-    }
+namespace {
 
     // Decodes the code point that starts at `i`; invalid bytes decode as themselves (never
     // White_Space) with length 1, so malformed text is simply not trimmed there.

@@ -6,6 +6,8 @@
 
 namespace vellomar::doc {
 
+// The Unicode White_Space property.
+bool is_white_space(char32_t c);
 // True when `text` holds at least one code point that is not White_Space.
 bool has_non_white_space(std::string_view text);
 std::string_view trim_white_space(std::string_view text);

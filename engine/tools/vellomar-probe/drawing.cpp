@@ -14,7 +14,7 @@
 //
 // Results are printed as compact JSON. A file name "-" reads standard input.
 
-#include "families.h"
+#include "commands.h"
 
 #include "engine/doc/drawing/art_style.h"
 #include "engine/doc/drawing/fill_json.h"
@@ -22,74 +22,9 @@
 #include "engine/doc/drawing/text_fill_json.h"
 #include "engine/doc/drawing/text_warp_json.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace vellomar::probe {
-
-namespace {
-
-    int fail(std::string const& message)
-    {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-        return 1;
-    }
-
-    template <class T> std::optional<T> read_value(std::string const& name, InputReader const& read_input)
-    {
-        std::string problem;
-        auto text = read_input(name, problem);
-        if (!text) {
-            fail(problem);
-            return std::nullopt;
-        }
-        auto value = json::from_text<T>(*text);
-        if (!value) {
-            fail(name + ": " + value.error().message());
-            return std::nullopt;
-        }
-        return std::move(*value);
-    }
-
-    template <class T> int print(T const& value)
-    {
-        std::puts(json::to_compact(value).c_str());
-        return 0;
-    }
-
-    template <class T> bool parse_number(std::string const& text, T& out)
-    {
-        auto const res = std::from_chars(text.data(), text.data() + text.size(), out);
-        return res.ec == std::errc() && res.ptr == text.data() + text.size();
-    }
-
-    using Args = std::vector<std::string>;
-
-    // One command of a family: its name, what follows it (for the usage text), how many
-    // arguments that is, and what it does.
-    struct Command {
-        char const* name;
-        char const* operands;
-        size_t arity;
-        int (*run)(Args const& args, InputReader const& read_input);
-    };
-
-    int dispatch(
-        char const* family, std::initializer_list<Command> commands, Args const& args, InputReader const& read_input)
-    {
-        if (!args.empty())
-            for (auto const& command : commands)
-                if (args[0] == command.name && args.size() == command.arity + 1)
-                    return command.run(args, read_input);
-        char const* lead = "usage:";
-        for (auto const& command : commands) {
-            std::fprintf(stderr, "%s vellomar-probe %s %s %s\n", lead, family, command.name, command.operands);
-            lead = "      ";
-        }
-        return 2;
-    }
-
-}
 
 int fill_main(std::vector<std::string> const& args, InputReader const& read_input)
 {
@@ -98,12 +33,12 @@ int fill_main(std::vector<std::string> const& args, InputReader const& read_inpu
             { "sanitize", "FILL.json", 1,
                 [](Args const& args, InputReader const& read_input) {
                     auto fill = read_value<doc::Fill>(args[1], read_input);
-                    return fill ? print(fill->sanitized()) : 1;
+                    return fill ? print_json(fill->sanitized()) : 1;
                 } },
             { "main-color", "FILL.json", 1,
                 [](Args const& args, InputReader const& read_input) {
                     auto fill = read_value<doc::Fill>(args[1], read_input);
-                    return fill ? print(fill->main_color()) : 1;
+                    return fill ? print_json(fill->main_color()) : 1;
                 } },
         },
         args, read_input);
@@ -116,7 +51,7 @@ int textfill_main(std::vector<std::string> const& args, InputReader const& read_
             { "sanitize", "TEXTFILL.json", 1,
                 [](Args const& args, InputReader const& read_input) {
                     auto fill = read_value<doc::TextFill>(args[1], read_input);
-                    return fill ? print(fill->sanitized()) : 1;
+                    return fill ? print_json(fill->sanitized()) : 1;
                 } },
         },
         args, read_input);
@@ -129,12 +64,12 @@ int effects_main(std::vector<std::string> const& args, InputReader const& read_i
             { "sanitize", "EFFECTS.json", 1,
                 [](Args const& args, InputReader const& read_input) {
                     auto fx = read_value<doc::ShapeEffects>(args[1], read_input);
-                    return fx ? print(fx->sanitized()) : 1;
+                    return fx ? print_json(fx->sanitized()) : 1;
                 } },
             { "extent", "EFFECTS.json", 1,
                 [](Args const& args, InputReader const& read_input) {
                     auto fx = read_value<doc::ShapeEffects>(args[1], read_input);
-                    return fx ? print(fx->extent()) : 1;
+                    return fx ? print_json(fx->extent()) : 1;
                 } },
             { "offset", "SHADOW.json", 1,
                 [](Args const& args, InputReader const& read_input) {
@@ -142,7 +77,7 @@ int effects_main(std::vector<std::string> const& args, InputReader const& read_i
                     if (!shadow)
                         return 1;
                     auto const [dx, dy] = shadow->offset();
-                    return print(std::array<float, 2> { dx, dy });
+                    return print_json(std::array<float, 2> { dx, dy });
                 } },
             { "bands", "FROM TO STRENGTH", 3,
                 [](Args const& args, InputReader const&) {
@@ -164,7 +99,7 @@ int effects_main(std::vector<std::string> const& args, InputReader const& read_i
                     if (!upper)
                         return 1;
                     lower->overlay(*upper);
-                    return print(*lower);
+                    return print_json(*lower);
                 } },
         },
         args, read_input);
@@ -177,7 +112,7 @@ int warp_main(std::vector<std::string> const& args, InputReader const& read_inpu
             { "sanitize", "WARP.json", 1,
                 [](Args const& args, InputReader const& read_input) {
                     auto warp = read_value<doc::TextWarp>(args[1], read_input);
-                    return warp ? print(warp->sanitized()) : 1;
+                    return warp ? print_json(warp->sanitized()) : 1;
                 } },
             { "set-adj", "WARP.json NAME VALUE", 3,
                 [](Args const& args, InputReader const& read_input) {
@@ -188,7 +123,7 @@ int warp_main(std::vector<std::string> const& args, InputReader const& read_inpu
                     if (!warp)
                         return 1;
                     warp->set_adj(args[2], value);
-                    return print(*warp);
+                    return print_json(*warp);
                 } },
         },
         args, read_input);
@@ -216,7 +151,7 @@ int art_style_main(std::vector<std::string> const& args)
     auto fx = doc::art_style(args[0], palette);
     if (!fx)
         return fail("no art style is named " + args[0]);
-    return print(*fx);
+    return print_json(*fx);
 }
 
 }

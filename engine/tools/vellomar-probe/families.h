@@ -21,6 +21,13 @@
 //   vellomar-probe effects sanitize|extent|offset|bands|overlay ...      (drawing.cpp)
 //   vellomar-probe warp sanitize|set-adj WARP.json ...                   (drawing.cpp)
 //   vellomar-probe art-style NAME [--palette HEX,...]                    (drawing.cpp)
+//   vellomar-probe graphic filter ITEMS.json                            (shapes.cpp)
+//   vellomar-probe chart sanitize|from-id|sample ...                     (shapes.cpp)
+//   vellomar-probe smartart sanitize|parents|descendants|style-accent|from-id ...  (shapes.cpp)
+//   vellomar-probe connector reroute|site-point|nearest-site ...         (shapes.cpp)
+//   vellomar-probe dash pattern DASH.json WIDTH                          (shapes.cpp)
+//   vellomar-probe freeform sanitize|distance ...                        (shapes.cpp)
+//   vellomar-probe ink TOOL POINTS.json W H                              (shapes.cpp)
 //   vellomar-probe table new|dist-from-text|grid|ops|slice-bounds ...    (table.cpp)
 //   vellomar-probe control new|random ...                                (controls.cpp)
 //   vellomar-probe comments ids-from N DOC.json                          (controls.cpp)
@@ -59,6 +66,13 @@ int textfill_main(std::vector<std::string> const& args, InputReader const& read_
 int effects_main(std::vector<std::string> const& args, InputReader const& read_input);
 int warp_main(std::vector<std::string> const& args, InputReader const& read_input);
 int art_style_main(std::vector<std::string> const& args);
+int graphic_main(std::vector<std::string> const& args, InputReader const& read_input);
+int chart_main(std::vector<std::string> const& args, InputReader const& read_input);
+int smartart_main(std::vector<std::string> const& args, InputReader const& read_input);
+int connector_main(std::vector<std::string> const& args, InputReader const& read_input);
+int dash_main(std::vector<std::string> const& args, InputReader const& read_input);
+int freeform_main(std::vector<std::string> const& args, InputReader const& read_input);
+int ink_main(std::vector<std::string> const& args, InputReader const& read_input);
 int table_main(std::vector<std::string> const& args, InputReader const& read_input);
 int control_main(std::vector<std::string> const& args);
 int comments_main(std::vector<std::string> const& args, InputReader const& read_input);

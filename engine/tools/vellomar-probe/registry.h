@@ -71,6 +71,7 @@ void register_document_types(Registry& registry);
 void register_math_types(Registry& registry);
 void register_styles_types(Registry& registry);
 void register_drawing_types(Registry& registry);
+void register_shapes_types(Registry& registry);
 void register_tables_types(Registry& registry);
 void register_controls_types(Registry& registry);
 void register_section_types(Registry& registry);

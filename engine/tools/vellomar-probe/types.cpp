@@ -11,6 +11,7 @@ void register_types(Registry& registry)
     register_math_types(registry);
     register_styles_types(registry);
     register_drawing_types(registry);
+    register_shapes_types(registry);
     register_tables_types(registry);
     register_controls_types(registry);
     register_section_types(registry);

@@ -56,7 +56,12 @@ QProcessEnvironment shellEnvironment(QProcessEnvironment env, std::optional<Bash
 
 std::shared_ptr<QTemporaryDir> writeGuardedScript(QString const& command)
 {
-    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zeph_sh_cmd_XXXXXX"));
+    // Qt answers an empty path when the temporary folder does not exist; the script would
+    // then land in the root folder.
+    QString const temp = QDir::tempPath();
+    if (temp.isEmpty())
+        return nullptr;
+    auto dir = std::make_shared<QTemporaryDir>(temp + QStringLiteral("/zeph_sh_cmd_XXXXXX"));
     if (!dir->isValid())
         return nullptr;
     QFile file(dir->filePath(QStringLiteral("cmd.sh")));

@@ -149,10 +149,13 @@ QCoro::Task<Result<ShellExecResult, ExecutionError>> LocalShell::exec(QString co
 
     CapturedOutput stdoutText;
     CapturedOutput stderrText;
-    if (!out.finish(stdoutText))
-        throw OutputDecodeError(QStringLiteral("standard output"));
-    if (!err.finish(stderrText))
-        throw OutputDecodeError(QStringLiteral("standard error"));
+    for (auto [capture, text, name] : { std::tuple { &out, &stdoutText, "standard output" },
+             std::tuple { &err, &stderrText, "standard error" } }) {
+        if (!capture->finish(*text)) {
+            co_return std::unexpected(ExecutionError { ExecutionErrorCode::decodeError,
+                QStringLiteral("The command's ") + QLatin1String(name) + QStringLiteral(" is not valid UTF-8"), {}, {}, {} });
+        }
+    }
 
     if (state->timedOut) {
         co_return std::unexpected(ExecutionError { ExecutionErrorCode::timeout,

@@ -58,7 +58,7 @@ public:
     virtual ~Shell() = default;
 
     // Runs one command line to completion. A non-zero exit status is a result, not an error.
-    // Throws OutputDecodeError when an output stream was not valid UTF-8.
+    // An output stream that is not valid UTF-8 fails the call with `decodeError`.
     virtual QCoro::Task<Result<ShellExecResult, ExecutionError>> exec(QString command, ShellExecOptions options) = 0;
     // Starts a background job whose output goes, interleaved, to the log file at `logPath`.
     virtual QCoro::Task<Result<StartedShellJob, ExecutionError>> startShellJob(

@@ -30,7 +30,10 @@ namespace {
     // Writes the shims into a fresh private folder; none when any step fails.
     std::optional<QString> writeShimDir(QMap<QString, QString> const& shims)
     {
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zeph_sh_guard_XXXXXX"));
+        QString const temp = QDir::tempPath();
+        if (temp.isEmpty())
+            return std::nullopt;
+        QTemporaryDir dir(temp + QStringLiteral("/zeph_sh_guard_XXXXXX"));
         if (!dir.isValid())
             return std::nullopt;
         for (auto it = shims.begin(); it != shims.end(); ++it) {

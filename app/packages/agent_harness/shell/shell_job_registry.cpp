@@ -1,5 +1,7 @@
 #include "app/packages/agent_harness/shell/shell_job_registry.h"
 
+#include "app/packages/agent_harness/shell/job_log_ceiling.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -44,6 +46,13 @@ namespace {
     }
 
 } // namespace
+
+QString withSuspensionNote(QString const& text, ShellJob const& job)
+{
+    if (!job.logSuspended())
+        return text;
+    return text.isEmpty() ? jobLogSuspendedNote() : text + u'\n' + jobLogSuspendedNote();
+}
 
 std::optional<QString> agentJobLogFolder()
 {
@@ -180,7 +189,7 @@ QCoro::Task<std::expected<QString, ToolFailure>> ShellJobRegistry::tail(QString 
     if (!entry)
         co_return std::unexpected(ToolFailure::state(QStringLiteral("unknown background job: ") + id));
     auto const content = co_await m_env->readTextFile(entry->job->logPath());
-    co_return content ? tailOfContent(*content, lines) : QString();
+    co_return withSuspensionNote(content ? tailOfContent(*content, lines) : QString(), *entry->job);
 }
 
 QCoro::Task<std::optional<QString>> ShellJobRegistry::tailFromLog(QString path, qint64 lines) const

@@ -64,6 +64,10 @@ using ShellJobLookup = std::variant<ShellJobHit, ShellJobNearMiss, ShellJobPrefi
 // it is first asked for. None when it cannot be made safe.
 std::optional<QString> agentJobLogFolder();
 
+// The text with the not-captured note added when the job's logging stopped for lack of disk
+// space: without it a command that printed would read as one that printed nothing.
+QString withSuspensionNote(QString const& text, ShellJob const& job);
+
 class ShellJobRegistry {
 public:
     static constexpr qsizetype retainedFinishedJobs = 100;
@@ -81,6 +85,8 @@ public:
     std::vector<ShellJobEntryPtr> jobs() const { return m_entries; }
     ShellJobEntryPtr job(QString const& id) const;
     ShellJobLookup lookup(QString const& id) const;
+    // The last lines of the job's log (empty when it cannot be read), with the not-captured
+    // note when its logging was suspended.
     QCoro::Task<std::expected<QString, ToolFailure>> tail(QString id, qint64 lines) const;
     QCoro::Task<std::optional<QString>> tailFromLog(QString path, qint64 lines) const;
     std::optional<QString> prunedLogPath(QString const& id) const;

@@ -11,6 +11,8 @@ QString executionErrorCodeName(ExecutionErrorCode code)
         return QStringLiteral("spawnError");
     case ExecutionErrorCode::timeout:
         return QStringLiteral("timeout");
+    case ExecutionErrorCode::decodeError:
+        return QStringLiteral("decodeError");
     }
     return QStringLiteral("spawnError");
 }
@@ -23,12 +25,6 @@ QString ExecutionError::text() const
 ToolFailure ExecutionError::toToolFailure() const
 {
     return ToolFailure::execution(executionErrorCodeName(code), message);
-}
-
-OutputDecodeError::OutputDecodeError(QString const& streamName)
-    : std::runtime_error(
-        (QStringLiteral("The command's ") + streamName + QStringLiteral(" is not valid UTF-8")).toStdString())
-{
 }
 
 QString captureTail(QString const& text)

@@ -10,7 +10,6 @@
 #include <QString>
 #include <chrono>
 #include <optional>
-#include <stdexcept>
 
 namespace tessarin::agent_harness {
 
@@ -45,7 +44,9 @@ struct ShellExecResult {
     qint64 stderrDroppedLines = 0;
 };
 
-enum class ExecutionErrorCode { aborted, spawnError, timeout };
+// `decodeError`: an output stream was not valid UTF-8, so the command's output cannot be
+// shown as text (the command itself ran).
+enum class ExecutionErrorCode { aborted, spawnError, timeout, decodeError };
 QString executionErrorCodeName(ExecutionErrorCode code);
 
 struct ExecutionError {
@@ -60,14 +61,6 @@ struct ExecutionError {
     // "ExecutionError(" + code + "): " + message.
     QString text() const;
     ToolFailure toToolFailure() const;
-};
-
-// Thrown by exec when an output stream was not valid UTF-8 and both streams ended: the
-// command's output cannot be shown as text. The bash tool turns it into a tool failure.
-class OutputDecodeError : public std::runtime_error {
-public:
-    explicit OutputDecodeError(QString const& streamName);
-    QString text() const { return QString::fromUtf8(what()); }
 };
 
 // The text when it has at most 65,536 UTF-16 code units, else "…[truncated]" and its last

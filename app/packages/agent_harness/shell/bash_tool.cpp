@@ -155,6 +155,8 @@ namespace {
             yield->addCallback([first] { first.set(JobOutcome::unwound); });
         QTimer timer;
         timer.setSingleShot(true);
+        // A coarse timer may fire a little early, and the hand-over text names whole seconds.
+        timer.setTimerType(Qt::PreciseTimer);
         if (delay) {
             QObject::connect(&timer, &QTimer::timeout, &timer, [first] { first.set(JobOutcome::converted); });
             timer.start(*delay);

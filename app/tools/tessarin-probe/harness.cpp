@@ -1,7 +1,9 @@
 // tessarin-probe harness: the assistant's tool layer from the command line. Runs one tool
 // call through the registry (argument validation included), a session of calls in one
 // process, the argument check alone, and the check and repair of tool-call pairing. The
-// registry offers the built-in file tools over the working folder (--cwd).
+// registry offers the built-in file tools and the bash tool over the working folder (--cwd);
+// with --jobs a job registry joins them (with the bash_job tool), and its running jobs are
+// stopped when the probe ends.
 
 #include "family.h"
 #include "harness_family.h"
@@ -13,6 +15,8 @@
 #include "app/packages/agent_harness/file_tools/ls_tool.h"
 #include "app/packages/agent_harness/file_tools/read_tool.h"
 #include "app/packages/agent_harness/json_text.h"
+#include "app/packages/agent_harness/shell/bash_job_tool.h"
+#include "app/packages/agent_harness/shell/bash_tool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,14 +46,50 @@ namespace {
 
     // The tools a probe session offers, over the working folder. Tools join this list as they
     // are built; a call of any other name fails like an unknown tool of a run.
-    harness::ToolRegistry probeRegistry(QString const& cwd)
+    struct ProbeTools {
+        harness::ToolRegistry registry;
+        harness::ShellJobRegistryPtr jobs;
+
+        ~ProbeTools()
+        {
+            // Jobs run in sessions of their own and would outlive the probe.
+            if (jobs) {
+                for (auto const& entry : jobs->jobs()) {
+                    if (entry->isRunning())
+                        entry->job->stopNow();
+                }
+            }
+        }
+    };
+
+    struct ShellOptions {
+        bool jobs = false;
+        std::optional<qint64> freeBytes;
+    };
+
+    std::unique_ptr<ProbeTools> probeRegistry(QString const& cwd, ShellOptions const& shell = {})
     {
-        auto const env = harness::LocalExecutionEnv::create(cwd);
+        auto tools = std::make_unique<ProbeTools>();
+        std::shared_ptr<harness::Shell> localShell = harness::LocalShell::shared();
+        if (shell.freeBytes) {
+            harness::LocalShellSettings settings;
+            settings.freeSpaceProbe = [free = *shell.freeBytes](QString const&) { return std::optional(free); };
+            localShell = std::make_shared<harness::LocalShell>(settings);
+        }
+        auto const env = std::make_shared<harness::LocalExecutionEnv>(
+            std::make_shared<harness::LocalFileSystem>(cwd), localShell);
+        if (shell.jobs)
+            tools->jobs = std::make_shared<harness::ShellJobRegistry>(env, harness::agentJobLogFolder());
         // The read tool and the edit tool of one environment share one snapshot store.
         auto const snapshots = std::make_shared<harness::HashlineSnapshotStore>();
-        auto registry
-            = harness::ToolRegistry::create({ harness::readFileTool(env, snapshots), harness::listDirTool(env) });
-        return registry ? std::move(*registry) : harness::ToolRegistry {};
+        std::vector<harness::AgentToolPtr> list { harness::readFileTool(env, snapshots), harness::listDirTool(env),
+            harness::shellTool(env, tools->jobs) };
+        if (tools->jobs)
+            list.push_back(harness::bashJobTool(tools->jobs));
+        auto registry = harness::ToolRegistry::create(list);
+        if (registry)
+            tools->registry = std::move(*registry);
+        return tools;
     }
 
     // One call: the result text and true, or the failure's text form and false.
@@ -73,24 +113,35 @@ namespace {
         return { outcome->joinedText(), true };
     }
 
-    int runOne(QString const& cwd, QStringList const& args)
+    int runOne(QString const& cwd, ShellOptions const& shell, QStringList const& args)
     {
         if (args.size() != 2)
             return usageOf("harness");
-        auto [text, ok] = runCall(probeRegistry(cwd), args[0], args[1]);
+        auto const tools = probeRegistry(cwd, shell);
+        auto [text, ok] = runCall(tools->registry, args[0], args[1]);
         printLine(text);
         return ok ? 0 : exitFailed;
     }
 
-    int runSession(QString const& cwd)
+    int runSession(QString const& cwd, ShellOptions const& shell)
     {
-        auto const registry = probeRegistry(cwd);
+        auto const tools = probeRegistry(cwd, shell);
+        auto const& registry = tools->registry;
         QTextStream in(stdin);
         in.setEncoding(QStringConverter::Utf8);
         QString line;
         while (in.readLineInto(&line, maxCallChars + 1)) {
             if (line.trimmed().isEmpty())
                 continue;
+            if (line.trimmed() == u"jobs") {
+                if (tools->jobs) {
+                    for (auto const& entry : tools->jobs->jobs())
+                        printLine(harness::shellJobStatusLine(*entry));
+                }
+                printLine(QStringLiteral("--- ok"));
+                std::fflush(stdout);
+                continue;
+            }
             qsizetype const space = line.indexOf(u' ');
             QString const name = space < 0 ? line : line.left(space);
             QString const argsText = space < 0 ? QStringLiteral("{}") : line.mid(space + 1);
@@ -192,8 +243,17 @@ int runHarness(QStringList const& argsIn)
         return runSkill(args.mid(1));
     if (args.value(0) == u"sqlite-selector")
         return runSqliteSelector(args.mid(1));
+    if (args.value(0) == u"exec")
+        return runExec(args.mid(1));
+    if (args.value(0) == u"guard")
+        return runGuard(args.mid(1));
+    if (args.value(0) == u"ceiling")
+        return runCeiling(args.mid(1));
+    if (args.value(0) == u"redact")
+        return runRedact(args.mid(1));
 
     QString cwd = QDir::currentPath();
+    ShellOptions shell;
     bool session = false;
     while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
         QString const option = args.takeFirst();
@@ -201,12 +261,20 @@ int runHarness(QStringList const& argsIn)
             session = true;
         else if (option == u"--cwd" && !args.isEmpty())
             cwd = QDir(args.takeFirst()).absolutePath();
+        else if (option == u"--jobs")
+            shell.jobs = true;
+        else if (option == u"--free-bytes" && !args.isEmpty()) {
+            bool ok = false;
+            shell.freeBytes = args.takeFirst().toLongLong(&ok);
+            if (!ok)
+                return usageOf("harness");
+        }
         else
             return usageOf("harness");
     }
     if (session)
-        return args.isEmpty() ? runSession(cwd) : usageOf("harness");
-    return runOne(cwd, args);
+        return args.isEmpty() ? runSession(cwd, shell) : usageOf("harness");
+    return runOne(cwd, shell, args);
 }
 
 } // namespace tessarin::probe

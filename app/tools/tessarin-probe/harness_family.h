@@ -25,4 +25,10 @@ int runWindow(QStringList args);
 int runSkill(QStringList const& args);
 int runSqliteSelector(QStringList const& args);
 
+// tessarin-probe harness exec …, guard, ceiling …, redact …
+int runExec(QStringList args);
+int runGuard(QStringList const& args);
+int runCeiling(QStringList args);
+int runRedact(QStringList const& args);
+
 } // namespace tessarin::probe

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
 #include <set>
 #include <unistd.h>
 
@@ -47,9 +48,12 @@ namespace {
             if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
                 return std::nullopt;
         }
-        // The folder lives as long as the application: commands started later find it on PATH.
-        dir.setAutoRemove(false);
-        return dir.path();
+        // The folder lives as long as the application (commands started later find it on
+        // PATH) and is removed when the process ends.
+        static std::vector<std::unique_ptr<QTemporaryDir>> kept;
+        QString const path = dir.path();
+        kept.push_back(std::make_unique<QTemporaryDir>(std::move(dir)));
+        return path;
     }
 
 } // namespace

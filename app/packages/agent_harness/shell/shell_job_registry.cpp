@@ -75,6 +75,8 @@ ShellJobRegistry::ShellJobRegistry(ExecutionEnvPtr env, std::optional<QString> l
     , m_logDir(std::move(logDir))
 {
     // Jobs live in sessions of their own and would outlive the application.
+    if (!QCoreApplication::instance())
+        return;
     m_quitConnection = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
         [alive = std::weak_ptr<bool>(m_alive), this] {
             if (alive.expired())
@@ -107,8 +109,11 @@ QCoro::Task<std::expected<StartedJobEntry, ToolFailure>> ShellJobRegistry::start
     auto started = co_await shellOf(*m_env).startShellJob(command, id, logPath, jobOptions);
     if (!started)
         co_return std::unexpected(ToolFailure::state(started.error().message));
-    if (alive.expired())
+    if (alive.expired()) {
+        // The run ended while the job started: nobody would ever stop it.
+        started->job->stopNow();
         co_return std::unexpected(ToolFailure::state(QStringLiteral("the job registry was closed")));
+    }
     auto entry = std::make_shared<ShellJobEntry>();
     entry->job = started->job;
     entry->startedAt = QDateTime::currentDateTime();

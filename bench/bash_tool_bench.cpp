@@ -30,7 +30,8 @@ void BM_RedactMegabyteCommand(benchmark::State& state)
     // Prefixes the quick screen catches, none with a full body, spread over 1 MB.
     QString command;
     QString const filler = QString(1000, u'x') + u' ';
-    QStringList const prefixes { QStringLiteral("sk") + "-short", QStringLiteral("gh") + "p_abc", QStringLiteral("AK") + "IA12" };
+    QStringList const prefixes { QStringLiteral("sk") + "-short", QStringLiteral("gh") + "p_abc",
+        QStringLiteral("AK") + "IA12" };
     for (int i = 0; i < 1000; ++i)
         command += filler + prefixes[i % prefixes.size()] + u' ';
     for (auto _ : state)

@@ -14,10 +14,10 @@
 // skills, the `read` and `ls` tools, the local shell with its guard (process groups, tree
 // stops, the kill prelude and the pkill/killall shims), background jobs with bounded logs and
 // their registry, the `bash` and `bash_job` tools and the command secret-shape redaction,
-// the event and conversation types, the server-sent-event decoder and the JSON repair helpers, rate-limit texts, connection
-// tracing (switched on by the environment), the runtime a request runs on (client, sleeper,
-// windows, trace) with the process-wide timeouts override of its default, and the
-// model-list parser with the vision guess.
+// the event and conversation types, the server-sent-event decoder and the JSON repair
+// helpers, rate-limit texts, connection tracing (switched on by the environment), the
+// runtime a request runs on (client, sleeper, windows, trace) with the process-wide timeouts
+// override of its default, and the model-list parser with the vision guess.
 
 #include "app/packages/agent_harness/agent/harness_errors.h"
 #include "app/packages/agent_harness/agent/tool_pairing.h"
@@ -48,16 +48,16 @@
 #include "app/packages/agent_harness/provider_headers.h"
 #include "app/packages/agent_harness/provider_runtime.h"
 #include "app/packages/agent_harness/rate_limit.h"
-#include "app/packages/agent_harness/shell/bash_job_tool.h"
-#include "app/packages/agent_harness/shell/bash_tool.h"
-#include "app/packages/agent_harness/shell/local_shell.h"
-#include "app/packages/agent_harness/shell/redaction.h"
-#include "app/packages/agent_harness/shell/shell_job_registry.h"
 #include "app/packages/agent_harness/read/archive_reader.h"
 #include "app/packages/agent_harness/read/inline_image.h"
 #include "app/packages/agent_harness/read/line_window.h"
 #include "app/packages/agent_harness/read/selectors.h"
 #include "app/packages/agent_harness/read/sqlite_target.h"
+#include "app/packages/agent_harness/shell/bash_job_tool.h"
+#include "app/packages/agent_harness/shell/bash_tool.h"
+#include "app/packages/agent_harness/shell/local_shell.h"
+#include "app/packages/agent_harness/shell/redaction.h"
+#include "app/packages/agent_harness/shell/shell_job_registry.h"
 #include "app/packages/agent_harness/skills/builtin_skills.h"
 #include "app/packages/agent_harness/skills/frontmatter.h"
 #include "app/packages/agent_harness/skills/skill_manifest.h"

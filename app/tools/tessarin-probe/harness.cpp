@@ -76,8 +76,8 @@ namespace {
             settings.freeSpaceProbe = [free = *shell.freeBytes](QString const&) { return std::optional(free); };
             localShell = std::make_shared<harness::LocalShell>(settings);
         }
-        auto const env = std::make_shared<harness::LocalExecutionEnv>(
-            std::make_shared<harness::LocalFileSystem>(cwd), localShell);
+        auto const env
+            = std::make_shared<harness::LocalExecutionEnv>(std::make_shared<harness::LocalFileSystem>(cwd), localShell);
         if (shell.jobs)
             tools->jobs = std::make_shared<harness::ShellJobRegistry>(env, harness::agentJobLogFolder());
         // The read tool and the edit tool of one environment share one snapshot store.
@@ -268,8 +268,7 @@ int runHarness(QStringList const& argsIn)
             shell.freeBytes = args.takeFirst().toLongLong(&ok);
             if (!ok)
                 return usageOf("harness");
-        }
-        else
+        } else
             return usageOf("harness");
     }
     if (session)

@@ -103,9 +103,10 @@ int runCeiling(QStringList args)
         if (!ok || size < 0 || size > harness::jobLogMaxBytes)
             return failWith(QStringLiteral("not a piece size: ") + QString::fromUtf8(word));
         for (auto const& write : ceiling.ingest(QByteArray(size, 'x'))) {
-            printLine(QStringLiteral("%1 %2 bytes")
-                          .arg(write.offset ? QStringLiteral("write at %1").arg(*write.offset) : QStringLiteral("append"))
-                          .arg(write.bytes.size()));
+            printLine(
+                QStringLiteral("%1 %2 bytes")
+                    .arg(write.offset ? QStringLiteral("write at %1").arg(*write.offset) : QStringLiteral("append"))
+                    .arg(write.bytes.size()));
         }
     }
     if (auto last = ceiling.settleFlush())

@@ -62,7 +62,8 @@ namespace {
 
     QString unknownIdText(ShellJobRegistry const& registry, QString const& id, QStringList const& closest)
     {
-        return QStringLiteral("Job id ") + id + QStringLiteral(" was never registered in this session — do not retry it.")
+        return QStringLiteral("Job id ") + id
+            + QStringLiteral(" was never registered in this session — do not retry it.")
             + closestIdsPart(registry, closest);
     }
 
@@ -115,8 +116,8 @@ namespace {
         auto settledMs = [](ShellJobEntry const& entry) {
             return entry.settledAt ? entry.settledAt->toMSecsSinceEpoch() : qint64(0);
         };
-        std::stable_sort(exited.begin(), exited.end(),
-            [&](auto const& a, auto const& b) { return settledMs(*a) > settledMs(*b); });
+        std::stable_sort(
+            exited.begin(), exited.end(), [&](auto const& a, auto const& b) { return settledMs(*a) > settledMs(*b); });
         std::size_t const shown = std::min(exited.size(), shownExitedJobs);
         for (std::size_t i = 0; i < shown; ++i)
             lines << shellJobStatusLine(*exited[i]);
@@ -172,8 +173,8 @@ namespace {
             ShellJobEntryPtr const entry = near->entry;
             ++entry->pollCount;
             QString const tail = co_await logTail(registry, entry, lines);
-            co_return text(staleIdNote(*id, entry->id()) + u'\n' + (tail.isEmpty() ? QStringLiteral("(no output yet)") : tail)
-                + u'\n' + resolvedStateLine(*entry));
+            co_return text(staleIdNote(*id, entry->id()) + u'\n'
+                + (tail.isEmpty() ? QStringLiteral("(no output yet)") : tail) + u'\n' + resolvedStateLine(*entry));
         }
         if (auto const* ambiguous = std::get_if<ShellJobPrefixAmbiguous>(&found))
             co_return text(ambiguousText(*id, ambiguous->entries));
@@ -252,7 +253,9 @@ AgentToolPtr bashJobTool(ShellJobRegistryPtr registry)
                 { "action",
                     Json { { "type", "string" }, { "enum", Json::array({ "status", "output", "stop" }) },
                         { "description", "What to do with the job(s)" } } },
-                { "id", Json { { "type", "string" }, { "description", "The job id (e.g. sh-1); required for output/stop" } } },
+                { "id",
+                    Json {
+                        { "type", "string" }, { "description", "The job id (e.g. sh-1); required for output/stop" } } },
                 { "lines", Json { { "type", "number" }, { "description", "Log tail size for output (default 50)" } } },
                 { "all",
                     Json { { "type", "boolean" }, { "description", "status without id: list every exited job too" } } },

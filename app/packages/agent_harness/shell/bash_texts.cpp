@@ -65,9 +65,10 @@ std::optional<QString> foregroundSleepDenial(QString const& command, bool backgr
         + QStringLiteral("s parks the whole turn — owner steering and cancel cannot reach the agent while the call "
                          "stays open. ");
     if (backgroundSupported)
-        text += QStringLiteral("Re-run it with background: true: the command keeps running as a job, the job id returns "
-                               "immediately, and a settle notification wakes you when it finishes; collect progress "
-                               "with bash_job (action: output).");
+        text
+            += QStringLiteral("Re-run it with background: true: the command keeps running as a job, the job id returns "
+                              "immediately, and a settle notification wakes you when it finishes; collect progress "
+                              "with bash_job (action: output).");
     else
         text += QStringLiteral("Background jobs are not supported in this environment; bound the wait with an explicit "
                                "timeout (seconds) instead — the call unwinds at the cap, so steering and cancel can "
@@ -88,8 +89,8 @@ std::optional<qint64> timeoutSecondsFromMessage(QString const& message)
     return std::max<qint64>(seconds, 1);
 }
 
-QString bashTimeoutStatus(std::optional<double> timeoutArgument, std::optional<std::chrono::milliseconds> effectiveTimeout,
-    std::optional<QString> const& errorMessage)
+QString bashTimeoutStatus(std::optional<double> timeoutArgument,
+    std::optional<std::chrono::milliseconds> effectiveTimeout, std::optional<QString> const& errorMessage)
 {
     QString const head = QStringLiteral("Command timed out after ");
     if (timeoutArgument)

@@ -63,15 +63,18 @@ namespace {
         return pieces.isEmpty() ? status : status + u'\n' + pieces.join(u'\n');
     }
 
-    QString bashFailure(ExecutionError const& error, QStringList const& noticeLines, std::optional<double> timeoutArgument)
+    QString bashFailure(
+        ExecutionError const& error, QStringList const& noticeLines, std::optional<double> timeoutArgument)
     {
         switch (error.code) {
         case ExecutionErrorCode::aborted:
             // The notice lines open every failure after the command started, this one too.
-            return failureWithCapture(error, appendStatus(joinedPrefix(noticeLines), QStringLiteral("Command aborted")));
+            return failureWithCapture(
+                error, appendStatus(joinedPrefix(noticeLines), QStringLiteral("Command aborted")));
         case ExecutionErrorCode::timeout:
             return failureWithCapture(error,
-                appendStatus(joinedPrefix(noticeLines), bashTimeoutStatus(timeoutArgument, std::nullopt, error.message)));
+                appendStatus(
+                    joinedPrefix(noticeLines), bashTimeoutStatus(timeoutArgument, std::nullopt, error.message)));
         case ExecutionErrorCode::spawnError:
         case ExecutionErrorCode::decodeError:
             break;
@@ -108,7 +111,8 @@ namespace {
         QString const output = bashOutput(*result);
         if (result->exitCode == 0)
             co_return text(prefix + (output.isEmpty() ? QStringLiteral("(no output)") : output));
-        co_return fail(appendStatus(prefix + output, QStringLiteral("Command exited with code ") + QString::number(result->exitCode)));
+        co_return fail(appendStatus(
+            prefix + output, QStringLiteral("Command exited with code ") + QString::number(result->exitCode)));
     }
 
     QCoro::Task<std::expected<StartedJobEntry, ToolFailure>> startJob(BashCall const& call)
@@ -144,8 +148,8 @@ namespace {
 
     // Waits for the first of: the job's settle, the run's cancel token or the yield token,
     // and the auto-background timer. The job is never stopped here.
-    QCoro::Task<JobOutcome> awaitJobOutcome(
-        ShellJobEntryPtr entry, CancelTokenPtr token, CancelTokenPtr yield, std::optional<std::chrono::milliseconds> delay)
+    QCoro::Task<JobOutcome> awaitJobOutcome(ShellJobEntryPtr entry, CancelTokenPtr token, CancelTokenPtr yield,
+        std::optional<std::chrono::milliseconds> delay)
     {
         OneShot<JobOutcome> first;
         entry->job->whenSettled([first] { first.set(JobOutcome::settled); });
@@ -166,7 +170,8 @@ namespace {
         co_return outcome;
     }
 
-    QCoro::Task<ToolOutcome> runViaJob(BashCall call, std::optional<std::chrono::milliseconds> delay, CancelTokenPtr yield)
+    QCoro::Task<ToolOutcome> runViaJob(
+        BashCall call, std::optional<std::chrono::milliseconds> delay, CancelTokenPtr yield)
     {
         auto started = co_await startJob(call);
         if (!started)
@@ -205,10 +210,12 @@ namespace {
         if (!seconds)
             return std::nullopt;
         if (!std::isfinite(*seconds) || *seconds <= 0)
-            return std::unexpected(ToolFailure::other(QStringLiteral("Invalid timeout: must be a finite number of seconds")));
+            return std::unexpected(
+                ToolFailure::other(QStringLiteral("Invalid timeout: must be a finite number of seconds")));
         double const ms = std::round(*seconds * 1000);
         if (ms > double(maxTimeoutMs))
-            return std::unexpected(ToolFailure::other(QStringLiteral("Invalid timeout: maximum is 2147483.647 seconds")));
+            return std::unexpected(
+                ToolFailure::other(QStringLiteral("Invalid timeout: maximum is 2147483.647 seconds")));
         return std::chrono::milliseconds(qint64(ms));
     }
 
@@ -272,7 +279,8 @@ namespace {
                 Json {
                     { "command", Json { { "type", "string" }, { "description", "The bash command to execute" } } },
                     { "timeout",
-                        Json { { "type", "number" }, { "description", "Timeout in seconds (optional, no default timeout)" } } },
+                        Json { { "type", "number" },
+                            { "description", "Timeout in seconds (optional, no default timeout)" } } },
                     { "background",
                         Json { { "type", "boolean" },
                             { "description",

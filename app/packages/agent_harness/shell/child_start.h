@@ -20,7 +20,8 @@ struct StartedChild {
     qint64 pid = 0;
 };
 
-Result<StartedChild, ExecutionError> startGuardedChild(QString const& command, QString const& cwd, bool ownProcessGroup);
+Result<StartedChild, ExecutionError> startGuardedChild(
+    QString const& command, QString const& cwd, bool ownProcessGroup);
 
 // Writes the guard's prelude and the command into "cmd.sh" of a fresh private folder in
 // the temporary folder; none when the folder or the file cannot be written.

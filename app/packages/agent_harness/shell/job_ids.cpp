@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace tessarin::agent_harness {
 
 namespace {
@@ -44,8 +43,8 @@ QString newShellJobId(qint64 number)
 
 std::optional<ShellJobIdParts> parseShellJobIdParts(QString const& id)
 {
-    static QRegularExpression const shape(QStringLiteral("^sh-(\\d*)-(.*)$"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static QRegularExpression const shape(
+        QStringLiteral("^sh-(\\d*)-(.*)$"), QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch const match = shape.match(id);
     if (!match.hasMatch())
         return std::nullopt;
@@ -130,7 +129,8 @@ QString shellJobCommandLabel(QString const& command)
         return text;
     if (command.trimmed().contains(u'\n')) {
         QString const firstLine = codepointSafeSlice(collapsed(command.trimmed().section(u'\n', 0, 0)), 0, 120);
-        return firstLine + QStringLiteral(" […") + QString::number(length - firstLine.size()) + QStringLiteral(" chars…]");
+        return firstLine + QStringLiteral(" […") + QString::number(length - firstLine.size())
+            + QStringLiteral(" chars…]");
     }
     QString const first = codepointSafeSlice(text, 0, 120);
     QString const last = codepointSafeSlice(text, length - 120, length);

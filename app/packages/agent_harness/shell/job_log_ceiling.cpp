@@ -7,7 +7,10 @@ QByteArray jobLogTruncationMarker(qint64 droppedBytes)
     return "[… log truncated: " + QByteArray::number(droppedBytes) + " bytes dropped …]\n";
 }
 
-QString jobLogSuspendedNote() { return QStringLiteral("[output not captured: less than 1 GiB free on the log volume]"); }
+QString jobLogSuspendedNote()
+{
+    return QStringLiteral("[output not captured: less than 1 GiB free on the log volume]");
+}
 
 JobLogCeiling::JobLogCeiling(Probe probe)
     : m_probe(std::move(probe))

@@ -90,7 +90,8 @@ QCoro::Task<Result<ShellExecResult, ExecutionError>> LocalShell::exec(QString co
 {
     CancelTokenPtr const token = options.cancelToken;
     if (token && token->isCancelled())
-        co_return std::unexpected(ExecutionError { ExecutionErrorCode::aborted, QStringLiteral("aborted"), {}, {}, {} });
+        co_return std::unexpected(
+            ExecutionError { ExecutionErrorCode::aborted, QStringLiteral("aborted"), {}, {}, {} });
 
     bool const ownGroup = ownProcessGroup();
     auto started = startGuardedChild(command, options.cwd, ownGroup);
@@ -149,11 +150,12 @@ QCoro::Task<Result<ShellExecResult, ExecutionError>> LocalShell::exec(QString co
 
     CapturedOutput stdoutText;
     CapturedOutput stderrText;
-    for (auto [capture, text, name] : { std::tuple { &out, &stdoutText, "standard output" },
-             std::tuple { &err, &stderrText, "standard error" } }) {
+    for (auto [capture, text, name] :
+        { std::tuple { &out, &stdoutText, "standard output" }, std::tuple { &err, &stderrText, "standard error" } }) {
         if (!capture->finish(*text)) {
             co_return std::unexpected(ExecutionError { ExecutionErrorCode::decodeError,
-                QStringLiteral("The command's ") + QLatin1String(name) + QStringLiteral(" is not valid UTF-8"), {}, {}, {} });
+                QStringLiteral("The command's ") + QLatin1String(name) + QStringLiteral(" is not valid UTF-8"), {}, {},
+                {} });
         }
     }
 

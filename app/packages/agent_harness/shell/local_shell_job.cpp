@@ -200,12 +200,11 @@ QCoro::Task<Result<StartedShellJob, ExecutionError>> LocalShell::startShellJob(
     QString command, QString id, QString logPath, ShellExecOptions options)
 {
     if (options.cancelToken && options.cancelToken->isCancelled())
-        co_return std::unexpected(ExecutionError { ExecutionErrorCode::aborted, QStringLiteral("aborted"), {}, {}, {} });
+        co_return std::unexpected(
+            ExecutionError { ExecutionErrorCode::aborted, QStringLiteral("aborted"), {}, {}, {} });
     QString const folder = QFileInfo(logPath).absolutePath();
     FreeSpaceProbe const probe = m_settings.freeSpaceProbe;
-    JobLogCeiling ceiling([probe, folder]() -> std::optional<qint64> {
-        return probe ? probe(folder) : std::nullopt;
-    });
+    JobLogCeiling ceiling([probe, folder]() -> std::optional<qint64> { return probe ? probe(folder) : std::nullopt; });
     bool const ownGroup = ownProcessGroup();
     auto started = startGuardedChild(command, options.cwd, ownGroup);
     if (!started)
@@ -219,8 +218,8 @@ QCoro::Task<Result<StartedShellJob, ExecutionError>> LocalShell::startShellJob(
             QStringLiteral("cannot open job log file ") + logPath + QStringLiteral(": ") + log->errorString(),
             log->errorString(), {}, {} });
     }
-    auto job = std::make_shared<LocalShellJob>(
-        std::move(command), std::move(id), std::move(logPath), std::move(*started), std::move(log), std::move(ceiling), ownGroup);
+    auto job = std::make_shared<LocalShellJob>(std::move(command), std::move(id), std::move(logPath),
+        std::move(*started), std::move(log), std::move(ceiling), ownGroup);
     job->begin(options);
     co_return StartedShellJob { job };
 }

@@ -122,7 +122,8 @@ QString BashCommandRewrite::notice() const
         labels << change.label;
     qsizetype const n = qsizetype(changes.size());
     return QStringLiteral("[bash interceptor rewrote ") + QString::number(n) + QStringLiteral(" secret-shaped value")
-        + (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" in the command (") + labels.join(QStringLiteral(", "))
+        + (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" in the command (")
+        + labels.join(QStringLiteral(", "))
         + QStringLiteral(") — the executed command carries the [REDACTED:…] markers; agent-authored text that is not a "
                          "recognized secret shape is never rewritten. Pass the value as an env var ($NAME) instead of "
                          "literal text, or register it with request_secret to have it passed verbatim.]");
@@ -149,7 +150,8 @@ std::vector<RedactionMatch> layerVendor(QString const& text)
         auto it = pattern.shape.globalMatch(text);
         while (it.hasNext()) {
             QRegularExpressionMatch const match = it.next();
-            RedactionMatch const found { match.capturedStart(), match.capturedEnd(), RedactionLayer::vendor, pattern.label };
+            RedactionMatch const found { match.capturedStart(), match.capturedEnd(), RedactionLayer::vendor,
+                pattern.label };
             bool const clash = std::any_of(
                 taken.begin(), taken.end(), [&found](RedactionMatch const& other) { return found.overlaps(other); });
             if (!clash)

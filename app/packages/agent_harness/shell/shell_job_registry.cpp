@@ -77,8 +77,8 @@ ShellJobRegistry::ShellJobRegistry(ExecutionEnvPtr env, std::optional<QString> l
     // Jobs live in sessions of their own and would outlive the application.
     if (!QCoreApplication::instance())
         return;
-    m_quitConnection = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-        [alive = std::weak_ptr<bool>(m_alive), this] {
+    m_quitConnection = QObject::connect(
+        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [alive = std::weak_ptr<bool>(m_alive), this] {
             if (alive.expired())
                 return;
             for (auto const& entry : m_entries) {
@@ -147,9 +147,8 @@ void ShellJobRegistry::gcExitedJobs()
     }
     if (qsizetype(exited.size()) <= retainedFinishedJobs)
         return;
-    auto settledMs = [](ShellJobEntry const& entry) {
-        return entry.settledAt ? entry.settledAt->toMSecsSinceEpoch() : qint64(0);
-    };
+    auto settledMs
+        = [](ShellJobEntry const& entry) { return entry.settledAt ? entry.settledAt->toMSecsSinceEpoch() : qint64(0); };
     std::stable_sort(exited.begin(), exited.end(),
         [&](auto const& a, auto const& b) { return settledMs(*a.second) < settledMs(*b.second); });
     std::size_t const drop = exited.size() - std::size_t(retainedFinishedJobs);
@@ -216,7 +215,8 @@ void ShellJobRegistry::stopRunningJobs()
     for (auto const& entry : m_entries) {
         if (entry->isRunning())
             // Nothing waits for the stop; the task finishes on its own.
-            [[maybe_unused]] QCoro::Task<void> stopping = entry->stop();
+            [[maybe_unused]]
+            QCoro::Task<void> stopping = entry->stop();
     }
 }
 

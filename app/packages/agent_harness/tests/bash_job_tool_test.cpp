@@ -15,7 +15,8 @@ namespace {
         QTemporaryDir dir;
         std::shared_ptr<testing::FakeShell> shell = std::make_shared<testing::FakeShell>();
         ShellJobRegistryPtr jobs = std::make_shared<ShellJobRegistry>(
-            std::make_shared<LocalExecutionEnv>(std::make_shared<LocalFileSystem>(dir.path(), ProtectedPaths {}), shell),
+            std::make_shared<LocalExecutionEnv>(
+                std::make_shared<LocalFileSystem>(dir.path(), ProtectedPaths {}), shell),
             dir.path());
         AgentToolPtr tool = bashJobTool(jobs);
 
@@ -49,7 +50,8 @@ namespace {
     {
         EXPECT_EQ(run({ { "action", "status" } }), "No background jobs this session.");
         EXPECT_EQ(run({ { "action", "output" }, { "id", "sh-3-abc" } }),
-            "Job id sh-3-abc was never registered in this session — do not retry it. No jobs are retained this session.");
+            "Job id sh-3-abc was never registered in this session — do not retry it. No jobs are retained this "
+            "session.");
         EXPECT_EQ(run({ { "action", "output" } }), "error: bash_job output requires an id");
         EXPECT_EQ(run({ { "action", "stop" } }), "error: bash_job stop requires an id");
         EXPECT_EQ(run({ { "action", "restart" } }), "error: unknown bash_job action: restart");

@@ -35,7 +35,8 @@ namespace {
         EXPECT_EQ(*foregroundSleepDenial("sleep 90", false),
             "Denied: a bare foreground sleep of 90s parks the whole turn — owner steering and cancel cannot reach the "
             "agent while the call stays open. Background jobs are not supported in this environment; bound the wait "
-            "with an explicit timeout (seconds) instead — the call unwinds at the cap, so steering and cancel can reach "
+            "with an explicit timeout (seconds) instead — the call unwinds at the cap, so steering and cancel can "
+            "reach "
             "you. Never poll in the foreground.");
         EXPECT_TRUE(foregroundSleepDenial("sleep 90.5", true)->startsWith("Denied: a bare foreground sleep of 90.5s "));
         EXPECT_TRUE(foregroundSleepDenial("sleep 90.5", true)->contains("Re-run it with background: true"));

@@ -90,8 +90,8 @@ namespace {
         EXPECT_EQ(rewrite[0].offset, head.size());
         log.apply(rewrite);
         EXPECT_TRUE(log.bytes.endsWith(QByteArray(jobLogRewriteInterval - 1, 'n') + "N"));
-        EXPECT_EQ(log.bytes.size(), head.size() + jobLogTruncationMarker(jobLogTailWindow + jobLogRewriteInterval).size()
-                + jobLogTailWindow);
+        EXPECT_EQ(log.bytes.size(),
+            head.size() + jobLogTruncationMarker(jobLogTailWindow + jobLogRewriteInterval).size() + jobLogTailWindow);
 
         // The settle flush writes the newest window even below the interval.
         ceiling.ingest("tail-end");

@@ -6,9 +6,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 #include <unistd.h>
@@ -24,8 +24,8 @@ namespace {
     protected:
         QTemporaryDir dir;
 
-        Result<ShellExecResult, ExecutionError> run(QString const& command, ShellExecOptions options = {},
-            LocalShellSettings settings = {})
+        Result<ShellExecResult, ExecutionError> run(
+            QString const& command, ShellExecOptions options = {}, LocalShellSettings settings = {})
         {
             if (options.cwd.isEmpty())
                 options.cwd = dir.path();
@@ -141,7 +141,8 @@ namespace {
     {
         auto invalid = run(QStringLiteral("printf '\\377'"));
         ASSERT_FALSE(invalid.has_value());
-        EXPECT_EQ(invalid.error().text(), "ExecutionError(decodeError): The command's standard output is not valid UTF-8");
+        EXPECT_EQ(
+            invalid.error().text(), "ExecutionError(decodeError): The command's standard output is not valid UTF-8");
         // A sequence cut off by the end of the stream is as invalid.
         auto cut = run(QStringLiteral("printf 'ok\\342\\202' >&2"));
         ASSERT_FALSE(cut.has_value());

@@ -8,7 +8,8 @@ namespace {
 
     // Token-shaped strings are built at run time so the repository holds no literal that a
     // secret scanner would flag.
-    QString body(int length, QString const& alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"))
+    QString body(int length,
+        QString const& alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"))
     {
         QString out;
         for (int i = 0; i < length; ++i)
@@ -27,7 +28,8 @@ namespace {
     TEST(RedactionTest, EachShapeAndItsMarker)
     {
         std::vector<Case> const cases {
-            { "curl -H 'Authorization: token " + gh('p', 36) + "' x", "curl -H 'Authorization: token [REDACTED:GitHub-Token]' x" },
+            { "curl -H 'Authorization: token " + gh('p', 36) + "' x",
+                "curl -H 'Authorization: token [REDACTED:GitHub-Token]' x" },
             { "echo " + gh('s', 36), "echo [REDACTED:GitHub-Token]" },
             { "X=" + QStringLiteral("github") + "_pat_" + body(45, "ab_9"), "X=[REDACTED:GitHub-Token]" },
             { "aws " + QStringLiteral("AK") + "IA" + upperDigits(16), "aws [REDACTED:AWS-Access-Key]" },
@@ -72,7 +74,8 @@ namespace {
             "never rewritten. Pass the value as an env var ($NAME) instead of literal text, or register it with "
             "request_secret to have it passed verbatim.]");
         auto one = redactBashCommandSecretShapes("x " + gh('u', 36));
-        EXPECT_TRUE(one->notice().startsWith("[bash interceptor rewrote 1 secret-shaped value in the command (GitHub Token)"));
+        EXPECT_TRUE(
+            one->notice().startsWith("[bash interceptor rewrote 1 secret-shaped value in the command (GitHub Token)"));
     }
 
     TEST(RedactionTest, EarlierRowWinsOverlaps)

@@ -1,7 +1,7 @@
 #include "shell_fixtures.h"
 
-#include <QDeadlineTimer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 #include <QUuid>

@@ -33,7 +33,8 @@ namespace {
                 writeShim("pkill",
                     buildPkillShim(QStandardPaths::findExecutable("pgrep"), QStandardPaths::findExecutable("pkill")));
                 writeShim("killall",
-                    buildKillallShim(QStandardPaths::findExecutable("killall"), QStandardPaths::findExecutable("pgrep")));
+                    buildKillallShim(
+                        QStandardPaths::findExecutable("killall"), QStandardPaths::findExecutable("pgrep")));
                 env.insert("PATH", shims.path() + u':' + env.value("PATH"));
             }
             return env;
@@ -147,7 +148,8 @@ namespace {
 
     TEST_F(ShellGuardTest, KillallShimMatchesExactNamesAndSkipsTheProtected)
     {
-        for (char const* args : { "-9 %1", "%1", "-s KILL %1", "--signal=TERM %1", "-r '^%1$'", "-I %1", "-u $(id -un) %1" }) {
+        for (char const* args :
+            { "-9 %1", "%1", "-s KILL %1", "--signal=TERM %1", "-r '^%1$'", "-I %1", "-u $(id -un) %1" }) {
             Victims victims;
             qint64 const app = victims.start();
             qint64 const other = victims.start();

@@ -44,7 +44,8 @@ namespace {
 
         auto unknown = matchShellJobId("sh-9-cccc", retained);
         ASSERT_TRUE(std::holds_alternative<ShellJobIdNoMatch>(unknown));
-        EXPECT_EQ(std::get<ShellJobIdNoMatch>(unknown).suggestions, (QStringList { "sh-3-cccc", "sh-1-aaaa", "sh-2-bbbb" }));
+        EXPECT_EQ(
+            std::get<ShellJobIdNoMatch>(unknown).suggestions, (QStringList { "sh-3-cccc", "sh-1-aaaa", "sh-2-bbbb" }));
 
         auto shapeless = matchShellJobId("job7", retained);
         EXPECT_TRUE(std::get<ShellJobIdNoMatch>(shapeless).suggestions.isEmpty());
@@ -178,13 +179,15 @@ namespace {
         options.cwd = dir.path();
         auto failed = QCoro::waitFor(jobs->start(QStringLiteral("true"), options));
         ASSERT_FALSE(failed.has_value());
-        EXPECT_TRUE(failed.error().message.startsWith("cannot open job log file ")) << failed.error().message.toStdString();
+        EXPECT_TRUE(failed.error().message.startsWith("cannot open job log file "))
+            << failed.error().message.toStdString();
         EXPECT_TRUE(jobs->jobs().empty());
     }
 
     TEST_F(ShellJobRegistryTest, LowDiskSpaceLeavesANote)
     {
-        shell = std::make_shared<LocalShell>(LocalShellSettings { [](QString const&) { return std::optional<qint64>(5); } });
+        shell = std::make_shared<LocalShell>(
+            LocalShellSettings { [](QString const&) { return std::optional<qint64>(5); } });
         auto jobs = registry();
         auto entry = start(*jobs, QStringLiteral("echo hello"));
         ASSERT_TRUE(entry);

@@ -71,6 +71,13 @@ std::shared_ptr<QTemporaryDir> writeGuardedScript(QString const& command)
     return dir;
 }
 
+int childExitCode(QProcess const& process)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return 128 + process.exitCode();
+    return process.exitCode();
+}
+
 void feedStdin(QProcess& process, std::optional<QString> const& text)
 {
     if (text)

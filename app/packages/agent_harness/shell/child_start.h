@@ -27,6 +27,10 @@ Result<StartedChild, ExecutionError> startGuardedChild(
 // the temporary folder; none when the folder or the file cannot be written.
 std::shared_ptr<QTemporaryDir> writeGuardedScript(QString const& command);
 
+// The exit status; a child killed by a signal reports the shell's convention, 128 + the
+// signal.
+int childExitCode(QProcess const& process);
+
 // Writes the text and closes the child's standard input; failures are ignored (the command
 // may not read its input).
 void feedStdin(QProcess& process, std::optional<QString> const& text);

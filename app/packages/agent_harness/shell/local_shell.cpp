@@ -8,14 +8,10 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 namespace tessarin::agent_harness {
 
 namespace {
-
-    // How long a finished command waits for pipes that a background grandchild still holds.
-    constexpr std::chrono::seconds drainLimit { 3 };
 
     // What one foreground run shares with its event callbacks. The callbacks may fire after
     // the run returned (a cancel token outlives it), so they hold the state, not the run.
@@ -35,22 +31,7 @@ namespace {
         }
     };
 
-    int exitCodeOf(QProcess const& process)
-    {
-        // A child killed by a signal reports the shell's convention, 128 + the signal.
-        if (process.exitStatus() == QProcess::CrashExit)
-            return 128 + process.exitCode();
-        return process.exitCode();
-    }
-
 } // namespace
-
-QCoro::Task<void> ShellJob::settled()
-{
-    OneShot<bool> done;
-    whenSettled([done] { done.set(true); });
-    co_await done;
-}
 
 std::optional<qint64> diskFreeBytes(QString const& folder)
 {
@@ -137,11 +118,9 @@ QCoro::Task<Result<ShellExecResult, ExecutionError>> LocalShell::exec(QString co
     }
 
     co_await exited;
-    // QProcess reads what the pipes still hold when the child exits and then closes them,
-    // so output that a background grandchild writes later is not waited for at all; the
-    // limit below only bounds a slow final read.
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(int(std::chrono::milliseconds(drainLimit).count()));
+    // QProcess reads what the pipes still hold when the child exits and then closes them, so
+    // a background grandchild that keeps a pipe open never holds the result back (output it
+    // writes later is not captured).
     out.append(process.readAllStandardOutput());
     err.append(process.readAllStandardError());
     timer.stop();
@@ -171,7 +150,7 @@ QCoro::Task<Result<ShellExecResult, ExecutionError>> LocalShell::exec(QString co
     ShellExecResult result;
     result.stdout = std::move(stdoutText.text);
     result.stderr = std::move(stderrText.text);
-    result.exitCode = exitCodeOf(process);
+    result.exitCode = childExitCode(process);
     result.stdoutDroppedBytes = stdoutText.droppedBytes;
     result.stdoutDroppedLines = stdoutText.droppedLines;
     result.stderrDroppedBytes = stderrText.droppedBytes;

@@ -150,7 +150,7 @@ namespace {
         void onExit()
         {
             QProcess& process = *m_child.process;
-            m_exitCode = process.exitStatus() == QProcess::CrashExit ? 128 + process.exitCode() : process.exitCode();
+            m_exitCode = childExitCode(process);
             m_timer.stop();
             // Qt has read what the pipes held when the child died and closed them; what is
             // left in its buffers is the last of the output.

@@ -7,6 +7,7 @@
 #include "shell_fixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,8 +84,9 @@ namespace {
     class BashToolTest : public ::testing::Test {
     protected:
         QTemporaryDir dir;
-        ExecutionEnvPtr env = std::make_shared<LocalExecutionEnv>(
-            std::make_shared<LocalFileSystem>(dir.path(), ProtectedPaths {}), std::make_shared<LocalShell>());
+        ExecutionEnvPtr env
+            = std::make_shared<LocalExecutionEnv>(std::make_shared<LocalFileSystem>(dir.path(), ProtectedPaths {}),
+                std::make_shared<LocalShell>(testing::unknownFreeSpace()));
         ShellJobRegistryPtr jobs = std::make_shared<ShellJobRegistry>(env);
         BashToolSettings settings { 2000ms, 10ms };
 
@@ -123,10 +125,10 @@ namespace {
         EXPECT_EQ(run({ { "command", "true" }, { "timeout", 1e10 } }),
             "error: Invalid timeout: maximum is 2147483.647 seconds");
 
-        QString const failed = run({ { "command", "echo begun; sleep 30" }, { "timeout", 0.3 } }, jobs);
+        QString const failed = run({ { "command", "echo begun; sleep 30" }, { "timeout", 1.5 } }, jobs);
         EXPECT_EQ(failed,
-            "error: [bash attempt 1/3 timed out after 0.3s — retrying]\n[bash attempt 2/3 timed out after 0.3s — "
-            "retrying]\n\n\nCommand timed out after 0.3 seconds\n--- partial stdout ---\nbegun\n");
+            "error: [bash attempt 1/3 timed out after 1.5s — retrying]\n[bash attempt 2/3 timed out after 1.5s — "
+            "retrying]\n\n\nCommand timed out after 1.5 seconds\n--- partial stdout ---\nbegun\n");
         // A time-out within the threshold runs directly even with a registry.
         EXPECT_TRUE(jobs->jobs().empty());
     }
@@ -175,8 +177,15 @@ namespace {
     TEST_F(BashToolTest, CancellationHandsTheJobBack)
     {
         CancelTokenSource source;
-        QTimer::singleShot(300, [&source] { source.cancel(); });
+        // The run is cancelled once the job has written its first line.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!jobs->jobs().empty() && QFileInfo(jobs->jobs().front()->job->logPath()).size() > 0)
+                source.cancel();
+        });
+        poll.start(20);
         QString const text = run({ { "command", "echo one; sleep 30" } }, jobs, source.token());
+        poll.stop();
         ASSERT_EQ(jobs->jobs().size(), 1u);
         ShellJobEntryPtr const entry = jobs->jobs().front();
         EXPECT_EQ(text, stuckBackgroundHandbackText(entry->id(), entry->job->logPath(), "one"));

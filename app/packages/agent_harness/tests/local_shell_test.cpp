@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -72,7 +73,13 @@ namespace {
         CancelTokenSource source;
         ShellExecOptions options;
         options.cancelToken = source.token();
-        QTimer::singleShot(300, [&source] { source.cancel(); });
+        // Cancelled once the command has started its child and said so.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QFileInfo(dir.filePath("pid")).size() > 0)
+                source.cancel();
+        });
+        poll.start(20);
         auto result = run(QStringLiteral("echo begun; sleep 30 & echo $! > pid; wait"), options);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error().code, ExecutionErrorCode::aborted);

@@ -62,6 +62,13 @@ qint64 Victims::start(bool ownGroup)
     return pid;
 }
 
+LocalShellSettings unknownFreeSpace()
+{
+    LocalShellSettings settings;
+    settings.freeSpaceProbe = [](QString const&) { return std::optional<qint64>(); };
+    return settings;
+}
+
 ShellRun runSh(QString const& script, QProcessEnvironment const& env)
 {
     QProcess process;

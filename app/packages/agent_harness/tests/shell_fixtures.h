@@ -4,6 +4,7 @@
 // signal an unrelated process), liveness checks through /proc, and running a command through
 // a shell and collecting what it printed.
 
+#include "app/packages/agent_harness/shell/local_shell.h"
 #include "app/packages/agent_harness/shell/process_tree.h"
 
 #include <QProcess>
@@ -37,6 +38,10 @@ private:
     QString m_path;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
+
+// Shell settings whose free-space probe cannot tell: job logs are written whatever the test
+// machine's disk holds.
+LocalShellSettings unknownFreeSpace();
 
 struct ShellRun {
     QString out;

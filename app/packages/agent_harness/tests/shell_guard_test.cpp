@@ -73,7 +73,7 @@ namespace {
         EXPECT_TRUE(processAlive(app));
 
         // Its process group, as a target after "--" or after a counted pid, is skipped too.
-        for (QString const form : { QStringLiteral("kill -9 -- -%1"), QStringLiteral("kill -s KILL -- -%1"),
+        for (QString const& form : { QStringLiteral("kill -9 -- -%1"), QStringLiteral("kill -s KILL -- -%1"),
                  QStringLiteral("kill -TERM 99999999 -%1") }) {
             auto group = guarded(form.arg(app), env);
             EXPECT_TRUE(group.err.contains(guardSkipMessage())) << form.toStdString();

@@ -89,7 +89,8 @@ namespace {
     class ShellJobRegistryTest : public ::testing::Test {
     protected:
         QTemporaryDir dir;
-        std::shared_ptr<LocalShell> shell = std::make_shared<LocalShell>();
+        // The free space of the machine's disk plays no part unless a test asks for it.
+        std::shared_ptr<LocalShell> shell = std::make_shared<LocalShell>(testing::unknownFreeSpace());
 
         ShellJobRegistryPtr registry(std::optional<QString> logDir = std::nullopt)
         {
@@ -186,8 +187,9 @@ namespace {
 
     TEST_F(ShellJobRegistryTest, LowDiskSpaceLeavesANote)
     {
-        shell = std::make_shared<LocalShell>(
-            LocalShellSettings { [](QString const&) { return std::optional<qint64>(5); } });
+        LocalShellSettings lowSpace;
+        lowSpace.freeSpaceProbe = [](QString const&) { return std::optional<qint64>(5); };
+        shell = std::make_shared<LocalShell>(lowSpace);
         auto jobs = registry();
         auto entry = start(*jobs, QStringLiteral("echo hello"));
         ASSERT_TRUE(entry);

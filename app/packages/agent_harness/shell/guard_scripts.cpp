@@ -11,7 +11,8 @@ namespace tessarin::agent_harness {
 QString bashGuardPrelude()
 {
     // After "--" a "-N" argument is a process-group target wherever it stands: without that
-    // rule `kill -- -PGID` would pass the application's own group on as a signal number.
+    // rule `kill -- -PGID` would pass the application's own group on as a signal number. The
+    // value of "-s" is a signal, never a target.
     return QStringLiteral(R"GUARD(# ── zeph bash-guard (gh-1763): self-defense prelude ──────────────────────
 # Restore sh -c positional-parameter parity, then keep kill() from
 # signaling the harness/ancestor pids exported via ZEPH_PROTECTED_PIDS.
@@ -26,6 +27,7 @@ kill() {
   __zeph_pos=0
   __zeph_hit=0
   __zeph_ddash=0
+  __zeph_sigval=0
   __zeph_n=$#
   while [ "$__zeph_n" -gt 0 ]; do
     __zeph_a=$1
@@ -33,10 +35,15 @@ kill() {
     __zeph_n=$((__zeph_n - 1))
     __zeph_keep=1
     __zeph_target=
+    if [ "${__zeph_sigval-}" = 1 ]; then
+      __zeph_sigval=0
+      set -- "$@" "$__zeph_a"
+      continue
+    fi
     case "$__zeph_a" in
       --) __zeph_ddash=1 ;;
-      ''|-|%*) ;;
-      -[A-Za-z]*) [ "$__zeph_ddash" = 1 ] && __zeph_target=$__zeph_a ;;
+      -s|-n) [ "$__zeph_ddash" = 0 ] && __zeph_sigval=1 ;;
+      ''|-|%*|-[A-Za-z]*) ;;
       -[0-9]*)
         if [ "$__zeph_pos" -gt 0 ] || [ "$__zeph_ddash" = 1 ]; then
           __zeph_target=${__zeph_a#-}
@@ -190,7 +197,10 @@ if [ "$want" = sig ]; then
   echo "pkill: option '--signal' requires an argument" >&2
   exit 2
 fi
-[ -n "$want" ] && [ "$want" != drop ] && exit 2
+if [ "$want" = keep ]; then
+  echo "pkill: option requires an argument" >&2
+  exit 2
+fi
 pids=$("$ZEPH_REAL_PGREP" "$@" 2>/dev/null)
 st=$?
 if [ "$st" -ge 2 ]; then

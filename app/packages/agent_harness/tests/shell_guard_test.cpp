@@ -66,6 +66,11 @@ namespace {
         EXPECT_EQ(alone.err.trimmed(), guardSkipMessage());
         EXPECT_TRUE(processAlive(app));
 
+        // Only the signal's value would be left: nothing runs and nothing fails.
+        auto valueOnly = guarded(QStringLiteral("kill -s KILL %1; echo \"st=$?\"").arg(app), env);
+        EXPECT_EQ(valueOnly.out, "st=0\n");
+        EXPECT_EQ(valueOnly.err.trimmed(), guardSkipMessage());
+
         auto both = guarded(QStringLiteral("kill -9 %1 %2; echo \"st=$?\"").arg(app).arg(other), env);
         EXPECT_EQ(both.out, "st=0\n");
         EXPECT_EQ(both.err.trimmed(), guardSkipMessage());

@@ -1,9 +1,9 @@
 #include "app/packages/agent_harness/shell/job_ids.h"
 
-#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace tessarin::agent_harness {
@@ -37,7 +37,9 @@ namespace {
 
 QString newShellJobId(qint64 number)
 {
-    qint64 const micros = QDateTime::currentMSecsSinceEpoch() * 1000;
+    auto const micros
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     return QStringLiteral("sh-") + QString::number(number) + u'-' + base36(quint64(micros)) + base36(secureRandomId());
 }
 

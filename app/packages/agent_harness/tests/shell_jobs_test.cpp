@@ -199,6 +199,20 @@ namespace {
         EXPECT_EQ(QCoro::waitFor(jobs->tail(entry->id(), 5)).value(), jobLogSuspendedNote());
     }
 
+    TEST_F(ShellJobRegistryTest, FailedLogWritesMarkTheLogBrokenAndTheJobStillSettles)
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+            GTEST_SKIP() << "no /dev/full to write to";
+        ShellExecOptions options;
+        options.cwd = dir.path();
+        auto started = QCoro::waitFor(shell->startShellJob(
+            QStringLiteral("echo lost"), QStringLiteral("sh-1-x"), QStringLiteral("/dev/full"), options));
+        ASSERT_TRUE(started.has_value());
+        QCoro::waitFor(started->job->settled());
+        EXPECT_TRUE(started->job->logBroken());
+        EXPECT_EQ(started->job->exitCode(), 0);
+    }
+
     TEST(ShellJobRetentionTest, KeepsTheNewestHundredFinishedJobs)
     {
         auto fake = std::make_shared<testing::FakeShell>();

@@ -11,11 +11,13 @@
 // language, the execution environment over the local file system (with the application's
 // own data refused), the read selectors, line windows and truncation, archive members,
 // inline images and database paths of the read tool, skill manifests and the built-in
-// skills, the `read` and `ls` tools, the event and conversation types, the
-// server-sent-event decoder and the JSON repair helpers, rate-limit texts, connection
-// tracing (switched on by the environment), the runtime a request runs on (client, sleeper,
-// windows, trace) with the process-wide timeouts override of its default, and the
-// model-list parser with the vision guess.
+// skills, the `read` and `ls` tools, the local shell with its guard (process groups, tree
+// stops, the kill prelude and the pkill/killall shims), background jobs with bounded logs and
+// their registry, the `bash` and `bash_job` tools and the command secret-shape redaction,
+// the event and conversation types, the server-sent-event decoder and the JSON repair
+// helpers, rate-limit texts, connection tracing (switched on by the environment), the
+// runtime a request runs on (client, sleeper, windows, trace) with the process-wide timeouts
+// override of its default, and the model-list parser with the vision guess.
 
 #include "app/packages/agent_harness/agent/harness_errors.h"
 #include "app/packages/agent_harness/agent/tool_pairing.h"
@@ -51,6 +53,11 @@
 #include "app/packages/agent_harness/read/line_window.h"
 #include "app/packages/agent_harness/read/selectors.h"
 #include "app/packages/agent_harness/read/sqlite_target.h"
+#include "app/packages/agent_harness/shell/bash_job_tool.h"
+#include "app/packages/agent_harness/shell/bash_tool.h"
+#include "app/packages/agent_harness/shell/local_shell.h"
+#include "app/packages/agent_harness/shell/redaction.h"
+#include "app/packages/agent_harness/shell/shell_job_registry.h"
 #include "app/packages/agent_harness/skills/builtin_skills.h"
 #include "app/packages/agent_harness/skills/frontmatter.h"
 #include "app/packages/agent_harness/skills/skill_manifest.h"

@@ -32,7 +32,10 @@ std::vector<Family> const& families()
             "PATCH_FILE\nhashline apply FILE PATCH_FILE\nenv [--cwd DIR] "
             "read-text|read-bytes|write|list|info|exists|abs PATH "
             "[TEXT|-]\nenv protected\nselector 'PATH:SEL'\nwindow --lines N [--offset O] [--limit L] [--sel SEL] "
-            "[--numbered] FILE\nskill NAME|ADDRESS\nsqlite-selector 'PATH:SEL?QUERY'",
+            "[--numbered] FILE\nskill NAME|ADDRESS\nsqlite-selector 'PATH:SEL?QUERY'\n[--jobs] [--free-bytes N] "
+            "[--session] ... (bash, and bash_job with --jobs; \"jobs\" in a session lists them)\nexec [--cwd DIR] "
+            "[--timeout-ms N] [--cancel-after-ms N] [--stdin TEXT] COMMAND\nguard\nceiling --pieces FILE "
+            "[--free-bytes N]\nredact 'COMMAND'",
             &runHarness },
         { "agent",
             "--data-dir DIR skills [list]\n--data-dir DIR skills find ID\n--data-dir DIR skills render ID "

@@ -1,7 +1,9 @@
 // tessarin-probe harness: the assistant's tool layer from the command line. Runs one tool
 // call through the registry (argument validation included), a session of calls in one
 // process, the argument check alone, and the check and repair of tool-call pairing. The
-// registry offers the built-in file tools over the working folder (--cwd) and web_fetch.
+// registry offers the built-in file tools and the bash tool over the working folder (--cwd),
+// and web_fetch; with --jobs a job registry joins them (with the bash_job tool), and its
+// running jobs are stopped when the probe ends.
 
 #include "family.h"
 #include "harness_family.h"
@@ -12,6 +14,8 @@
 #include "app/packages/agent_harness/env/local_file_system.h"
 #include "app/packages/agent_harness/file_tools/tool_set.h"
 #include "app/packages/agent_harness/json_text.h"
+#include "app/packages/agent_harness/shell/bash_job_tool.h"
+#include "app/packages/agent_harness/shell/bash_tool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,13 +45,55 @@ namespace {
 
     // The tools a probe session offers, over the working folder. Tools join this list as they
     // are built; a call of any other name fails like an unknown tool of a run.
-    harness::ToolRegistry probeRegistry(QString const& cwd, WebProbeOptions const& web)
+    struct ProbeTools {
+        harness::ToolRegistry registry;
+        harness::ShellJobRegistryPtr jobs;
+
+        ~ProbeTools()
+        {
+            // Jobs run in sessions of their own and would outlive the probe.
+            if (jobs) {
+                for (auto const& entry : jobs->jobs()) {
+                    if (entry->isRunning())
+                        entry->job->stopNow();
+                }
+            }
+        }
+    };
+
+    struct ShellOptions {
+        bool jobs = false;
+        std::optional<qint64> freeBytes;
+    };
+
+    struct ProbeOptions {
+        WebProbeOptions web;
+        ShellOptions shell;
+    };
+
+    std::unique_ptr<ProbeTools> probeRegistry(QString const& cwd, ProbeOptions const& options)
     {
+        auto tools = std::make_unique<ProbeTools>();
+        std::shared_ptr<harness::Shell> localShell = harness::LocalShell::shared();
+        if (options.shell.freeBytes) {
+            harness::LocalShellSettings settings;
+            settings.freeSpaceProbe = [free = *options.shell.freeBytes](QString const&) { return std::optional(free); };
+            localShell = std::make_shared<harness::LocalShell>(settings);
+        }
+        auto const env
+            = std::make_shared<harness::LocalExecutionEnv>(std::make_shared<harness::LocalFileSystem>(cwd), localShell);
+        if (options.shell.jobs)
+            tools->jobs = std::make_shared<harness::ShellJobRegistry>(env, harness::agentJobLogFolder());
         // The read tool and the edit tool of one environment share one snapshot store.
-        auto const files = harness::fileToolSet(harness::LocalExecutionEnv::create(cwd));
-        auto registry
-            = harness::ToolRegistry::create({ files.read, files.ls, files.write, files.edit, probeWebFetchTool(web) });
-        return registry ? std::move(*registry) : harness::ToolRegistry {};
+        auto const files = harness::fileToolSet(env);
+        std::vector<harness::AgentToolPtr> list { files.read, files.ls, files.write, files.edit,
+            harness::shellTool(env, tools->jobs), probeWebFetchTool(options.web) };
+        if (tools->jobs)
+            list.push_back(harness::bashJobTool(tools->jobs));
+        auto registry = harness::ToolRegistry::create(list);
+        if (registry)
+            tools->registry = std::move(*registry);
+        return tools;
     }
 
     // One call: the result text and true, or the failure's text form and false.
@@ -71,24 +117,35 @@ namespace {
         return { outcome->joinedText(), true };
     }
 
-    int runOne(QString const& cwd, WebProbeOptions const& web, QStringList const& args)
+    int runOne(QString const& cwd, ProbeOptions const& options, QStringList const& args)
     {
         if (args.size() != 2)
             return usageOf("harness");
-        auto [text, ok] = runCall(probeRegistry(cwd, web), args[0], args[1]);
+        auto const tools = probeRegistry(cwd, options);
+        auto [text, ok] = runCall(tools->registry, args[0], args[1]);
         printLine(text);
         return ok ? 0 : exitFailed;
     }
 
-    int runSession(QString const& cwd, WebProbeOptions const& web)
+    int runSession(QString const& cwd, ProbeOptions const& options)
     {
-        auto const registry = probeRegistry(cwd, web);
+        auto const tools = probeRegistry(cwd, options);
+        auto const& registry = tools->registry;
         QTextStream in(stdin);
         in.setEncoding(QStringConverter::Utf8);
         QString line;
         while (in.readLineInto(&line, maxCallChars + 1)) {
             if (line.trimmed().isEmpty())
                 continue;
+            if (line.trimmed() == u"jobs") {
+                if (tools->jobs) {
+                    for (auto const& entry : tools->jobs->jobs())
+                        printLine(harness::shellJobStatusLine(*entry));
+                }
+                printLine(QStringLiteral("--- ok"));
+                std::fflush(stdout);
+                continue;
+            }
             qsizetype const space = line.indexOf(u' ');
             QString const name = space < 0 ? line : line.left(space);
             QString const argsText = space < 0 ? QStringLiteral("{}") : line.mid(space + 1);
@@ -193,16 +250,27 @@ int runHarness(QStringList const& argsIn)
 
     if (args.value(0) == u"html2md")
         return runHtml2Md(args.mid(1));
+    if (args.value(0) == u"exec")
+        return runExec(args.mid(1));
+    if (args.value(0) == u"guard")
+        return runGuard(args.mid(1));
+    if (args.value(0) == u"ceiling")
+        return runCeiling(args.mid(1));
+    if (args.value(0) == u"redact")
+        return runRedact(args.mid(1));
 
     QString cwd = QDir::currentPath();
     bool session = false;
-    WebProbeOptions web;
+    ProbeOptions options;
+    WebProbeOptions& web = options.web;
     while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
         QString const option = args.takeFirst();
         if (option == u"--session") {
             session = true;
         } else if (option == u"--allow-loopback") {
             web.allowLoopback = true;
+        } else if (option == u"--jobs") {
+            options.shell.jobs = true;
         } else if (args.isEmpty()) {
             return usageOf("harness");
         } else if (option == u"--cwd") {
@@ -212,6 +280,11 @@ int runHarness(QStringList const& argsIn)
             if (!base.isValid() || base.host().isEmpty())
                 return failWith(option + QStringLiteral(" needs an absolute URL"));
             (option == u"--registry-base" ? web.registryBase : web.searchBase) = base;
+        } else if (option == u"--free-bytes") {
+            bool ok = false;
+            options.shell.freeBytes = args.takeFirst().toLongLong(&ok);
+            if (!ok)
+                return usageOf("harness");
         } else if (option == u"--fetch-timeout-ms") {
             bool ok = false;
             int const ms = args.takeFirst().toInt(&ok);
@@ -223,12 +296,12 @@ int runHarness(QStringList const& argsIn)
         }
     }
     if (session)
-        return args.isEmpty() ? runSession(cwd, web) : usageOf("harness");
+        return args.isEmpty() ? runSession(cwd, options) : usageOf("harness");
     if (args.value(0) == u"lock-demo")
         return runLockDemo(cwd, args.mid(1));
     if (args.value(0) == u"search")
         return runSearch(args.mid(1), web);
-    return runOne(cwd, web, args);
+    return runOne(cwd, options, args);
 }
 
 } // namespace tessarin::probe

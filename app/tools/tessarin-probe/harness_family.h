@@ -44,5 +44,10 @@ int runSearch(QStringList args, WebProbeOptions const& options);
 
 // tessarin-probe harness [--cwd DIR] lock-demo PATH…
 int runLockDemo(QString const& cwd, QStringList const& paths);
+// tessarin-probe harness exec …, guard, ceiling …, redact …
+int runExec(QStringList args);
+int runGuard(QStringList const& args);
+int runCeiling(QStringList args);
+int runRedact(QStringList const& args);
 
 } // namespace tessarin::probe

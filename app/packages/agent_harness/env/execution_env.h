@@ -45,12 +45,8 @@ public:
     virtual QCoro::Task<Result<void>> readLines(QString path, std::function<bool(QByteArrayView line)> each) = 0;
 };
 
-// The shell half of the environment. Foreground commands and background jobs join this
-// interface with the shell tools; until then it offers nothing.
-class Shell {
-public:
-    virtual ~Shell() = default;
-};
+// The shell half of the environment: foreground commands and background jobs.
+class Shell;
 
 class ExecutionEnv : public FileSystem {
 public:

@@ -420,8 +420,7 @@ LocalExecutionEnv::LocalExecutionEnv(std::shared_ptr<LocalFileSystem> fileSystem
 std::shared_ptr<LocalExecutionEnv> LocalExecutionEnv::create(QString cwd)
 {
     // One stateless shell serves every environment of the process.
-    static std::shared_ptr<Shell> const shared = std::make_shared<LocalShell>();
-    return std::make_shared<LocalExecutionEnv>(std::make_shared<LocalFileSystem>(std::move(cwd)), shared);
+    return std::make_shared<LocalExecutionEnv>(std::make_shared<LocalFileSystem>(std::move(cwd)), LocalShell::shared());
 }
 
 } // namespace tessarin::agent_harness

@@ -7,6 +7,7 @@
 
 #include "app/packages/agent_harness/env/execution_env.h"
 #include "app/packages/agent_harness/env/protected_paths.h"
+#include "app/packages/agent_harness/shell/local_shell.h"
 
 #include <functional>
 
@@ -72,8 +73,6 @@ private:
     QString m_cwd;
     ProtectedPaths m_protected;
 };
-
-class LocalShell final : public Shell { };
 
 // A file part and a shell part together, as the tools see them.
 class LocalExecutionEnv final : public ExecutionEnv {

@@ -12,6 +12,7 @@
 // change.
 
 #include "engine/doc/controls/building_block.h"
+#include "engine/doc/controls/control_ranges.h"
 #include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/controls/review.h"
 #include "engine/doc/doc_error.h"
@@ -55,6 +56,13 @@ using ObjectWant = std::function<bool(InlineObject const&)>;
 using ObjectVisit = std::function<void(InlineObject&)>;
 // (top-level body block, paragraph, object index) -> whether to enter the object's text boxes.
 using BlockObjectVisit = std::function<bool(size_t, Paragraph const&, size_t)>;
+
+// A bookmark's name and the position of its start marker.
+struct BookmarkEntry {
+    std::string name;
+    Pos pos;
+    bool operator==(BookmarkEntry const&) const = default;
+};
 
 // One section of the body: the index of its last body block and its properties.
 struct SectionEntry {
@@ -204,6 +212,31 @@ public:
     std::vector<PermRange> perm_ranges() const;
     // Whether any paragraph of the story holds a content-control start.
     bool story_has_controls(StoryRef story) const;
+
+    // ---- Content controls and bookmarks (defined in engine/doc/controls). ----
+    // The story's inline control ranges; empty for a part that does not exist.
+    std::vector<control::ControlRange> control_ranges(StoryRef story) const;
+    // The innermost control whose content holds the position.
+    std::optional<control::ControlRange> control_at(Pos const& pos) const;
+    // Lets `edit` change the control whose start marker stands exactly at the position; the
+    // paragraph takes a fresh edit stamp first. False when the paragraph cannot be taken for
+    // change or no control starts there.
+    bool control_mut(Pos const& pos, std::function<void(ContentControl&)> const& edit);
+    // The plain text of the control's content, its paragraphs joined by line feeds, objects
+    // standing for their plain text.
+    std::string control_text(control::ControlRange const& range) const;
+    // Controls of the body and every part whose content may be edited.
+    uint64_t fillable_controls() const;
+    // The body's bookmark starts, tables included, in document order.
+    std::vector<BookmarkEntry> bookmarks() const;
+    // Where typed text goes: past the leading starts, or before the trailing ends, of the
+    // block-level controls that wrap the paragraph, so that it lands inside them.
+    Pos typing_pos(Pos const& pos) const;
+    // Removes the listed markers (from the last to the first) and wrapper entries (higher
+    // open indexes of a table first); entries that no longer resolve are skipped. The number
+    // removed.
+    uint64_t remove_orphans(StoryRef story, std::vector<control::InlineOrphan> inline_orphans,
+        std::vector<control::BlockOrphan> block_orphans);
 
     // Whether both documents have the same content; the media index and kept markup are
     // not compared.

@@ -44,6 +44,7 @@ namespace vellomar::doc {
 namespace fields {
     struct FieldRange;
 }
+struct Fragment;
 
 // The stories an inline object refers to, each with the kinds of part it may name.
 using StoryRefs = std::vector<std::pair<uint32_t, std::vector<PartKind>>>;
@@ -237,6 +238,41 @@ public:
     // removed.
     uint64_t remove_orphans(StoryRef story, std::vector<control::InlineOrphan> inline_orphans,
         std::vector<control::BlockOrphan> block_orphans);
+
+    // ---- Range walks and copies (defined in engine/doc/edit). Positions come in either
+    // order; copies share nothing with the document. ----
+    // As paths_between, without a last paragraph that the range only touches at offset 0.
+    std::vector<Path> para_paths_in(Pos const& a, Pos const& b) const;
+    // The table that the range covers exactly, the outermost one first.
+    std::optional<Path> whole_table(Pos const& a, Pos const& b) const;
+    Fragment copy_range(Pos const& a, Pos const& b) const;
+    std::optional<Fragment> copy_block(StoryRef story, Path const& path) const;
+    // The cells of the table's rows and grid columns (all inclusive) as one table.
+    std::optional<Fragment> copy_table_cells(StoryRef story, Path const& path, uint32_t first_row, uint32_t last_row,
+        uint32_t first_col, uint32_t last_col) const;
+    Fragment body_fragment() const;
+
+    // ---- Editing primitives (defined in engine/doc/edit). Each changes only the blocks on
+    // its path, and a paragraph that changes takes a fresh edit stamp. ----
+    using CharChange = std::function<void(CharProps&)>;
+    using ParaChange = std::function<void(ParaProps&)>;
+    // The position just past the inserted text; placeholders in `text` are dropped.
+    std::expected<Pos, DocError> insert_text(Pos const& pos, std::string_view text, CharProps const& props);
+    // The start of the new second paragraph.
+    std::expected<Pos, DocError> split_paragraph(Pos const& pos);
+    std::expected<void, DocError> insert_block(StoryRef story, Path const& path, Block block);
+    // The removed block; a story or cell left empty, or ending with a table, gets an empty
+    // paragraph.
+    std::expected<Block, DocError> remove_block(StoryRef story, Path const& path);
+    // Both ends are checked before anything changes, so a failure changes nothing.
+    std::expected<void, DocError> format_range(Pos const& a, Pos const& b, CharChange const& change);
+    std::expected<void, DocError> format_paragraphs(Pos const& a, Pos const& b, ParaChange const& change);
+    // Renames the style in every paragraph that refers to it, or drops the references
+    // without a new name; the number of paragraphs changed.
+    uint64_t restyle(std::string_view name, std::optional<std::string> const& new_name);
+    std::expected<void, DocError> set_story(StoryRef story, BlockList blocks);
+    // Merges equal neighbouring runs in every paragraph; every block becomes private.
+    void normalize_runs();
 
     // Whether both documents have the same content; the media index and kept markup are
     // not compared.

@@ -121,8 +121,15 @@ std::expected<void, DocError> Document::format_range(Pos const& a, Pos const& b,
         uint64_t const from = path == start.path ? start.off : 0;
         uint64_t const to = path == end.path ? end.off : length;
         TRY(p->format(from, to, change));
-        if (from == 0 && to == length)
+        if (from == 0 && to == length) {
+            // The mark sets the height of an empty paragraph's line and the look of its
+            // pilcrow, so a mark that changes is a change of the paragraph that layout
+            // must see.
+            CharProps const before = p->mark;
             change_mark(p->mark, change);
+            if (p->mark != before)
+                p->rev = next_rev();
+        }
     }
     return {};
 }

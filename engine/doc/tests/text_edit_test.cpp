@@ -154,7 +154,11 @@ namespace {
         uint64_t const rev = e.body[0]->para()->rev;
         ASSERT_TRUE(e.format_range(at({ 0 }, 0), at({ 0 }, 0), bold));
         EXPECT_TRUE(e.body[0]->para()->mark.bold);
-        EXPECT_EQ(e.body[0]->para()->rev, rev);
+        // Layout keys its cache by the stamp, and the mark sets the empty line's height.
+        uint64_t const changed = e.body[0]->para()->rev;
+        EXPECT_GT(changed, rev);
+        ASSERT_TRUE(e.format_range(at({ 0 }, 0), at({ 0 }, 0), bold));
+        EXPECT_EQ(e.body[0]->para()->rev, changed);
     }
 
     TEST(TextEdit, MarkNeverCarriesALink)

@@ -164,9 +164,14 @@ bool edit_start_control(InlineObject& object, std::function<void(ContentControl&
 {
     if (!is_control_start(object))
         return false;
-    ContentControl control = start_control(object);
-    edit(control);
-    object.value["control"] = json::to_tree(control);
+    // A control that does not read is left as it is rather than replaced by an edited
+    // default one.
+    Json const* stored = member(object.value, "control");
+    auto control = stored ? json::from_tree<ContentControl>(*stored) : json::Result<ContentControl> {};
+    if (!stored || !control)
+        return false;
+    edit(*control);
+    object.value["control"] = json::to_tree(*control);
     return true;
 }
 

@@ -28,7 +28,7 @@ ContentControl start_control(InlineObject const& object);
 // Whether the object is a control start whose control encloses whole paragraphs.
 bool starts_block_control(InlineObject const& object);
 // Lets `edit` change the control of a control-start marker; false, with nothing changed,
-// for any other object.
+// for any other object or a control that cannot be read.
 bool edit_start_control(InlineObject& object, std::function<void(ContentControl&)> const& edit);
 
 // A bookmark start's name.

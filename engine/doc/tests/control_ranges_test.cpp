@@ -311,6 +311,12 @@ namespace {
         EXPECT_TRUE(d.control_mut(Pos::body(0, 1), retag));
         EXPECT_EQ(d.control_ranges(StoryRef::body()).at(0).control.tag, "changed");
         EXPECT_GT(d.para(StoryRef::body(), path({ 0 }))->rev, before);
+
+        // A control that does not read stays as it was.
+        Json const broken { { "type", "controlStart" }, { "control", { { "lock", "nonsense" } } } };
+        Document b = doc_of({ block_of({ broken, end }) });
+        EXPECT_FALSE(b.control_mut(Pos::body(0, 0), retag));
+        EXPECT_EQ(b.para(StoryRef::body(), path({ 0 }))->objects[0].value, broken);
     }
 
     TEST(DocumentControls, FillableControls)

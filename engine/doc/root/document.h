@@ -12,6 +12,7 @@
 // change.
 
 #include "engine/doc/controls/building_block.h"
+#include "engine/doc/controls/control_ranges.h"
 #include "engine/doc/controls/control_wrap.h"
 #include "engine/doc/controls/review.h"
 #include "engine/doc/doc_error.h"
@@ -43,6 +44,7 @@ namespace vellomar::doc {
 namespace fields {
     struct FieldRange;
 }
+struct Fragment;
 
 // The stories an inline object refers to, each with the kinds of part it may name.
 using StoryRefs = std::vector<std::pair<uint32_t, std::vector<PartKind>>>;
@@ -55,6 +57,13 @@ using ObjectWant = std::function<bool(InlineObject const&)>;
 using ObjectVisit = std::function<void(InlineObject&)>;
 // (top-level body block, paragraph, object index) -> whether to enter the object's text boxes.
 using BlockObjectVisit = std::function<bool(size_t, Paragraph const&, size_t)>;
+
+// A bookmark's name and the position of its start marker.
+struct BookmarkEntry {
+    std::string name;
+    Pos pos;
+    bool operator==(BookmarkEntry const&) const = default;
+};
 
 // One section of the body: the index of its last body block and its properties.
 struct SectionEntry {
@@ -204,6 +213,66 @@ public:
     std::vector<PermRange> perm_ranges() const;
     // Whether any paragraph of the story holds a content-control start.
     bool story_has_controls(StoryRef story) const;
+
+    // ---- Content controls and bookmarks (defined in engine/doc/controls). ----
+    // The story's inline control ranges; empty for a part that does not exist.
+    std::vector<control::ControlRange> control_ranges(StoryRef story) const;
+    // The innermost control whose content holds the position.
+    std::optional<control::ControlRange> control_at(Pos const& pos) const;
+    // Lets `edit` change the control whose start marker stands exactly at the position; the
+    // paragraph takes a fresh edit stamp first. False when the paragraph cannot be taken for
+    // change or no control starts there.
+    bool control_mut(Pos const& pos, std::function<void(ContentControl&)> const& edit);
+    // The plain text of the control's content, its paragraphs joined by line feeds, objects
+    // standing for their plain text.
+    std::string control_text(control::ControlRange const& range) const;
+    // Controls of the body and every part whose content may be edited.
+    uint64_t fillable_controls() const;
+    // The body's bookmark starts, tables included, in document order.
+    std::vector<BookmarkEntry> bookmarks() const;
+    // Where typed text goes: past the leading starts, or before the trailing ends, of the
+    // block-level controls that wrap the paragraph, so that it lands inside them.
+    Pos typing_pos(Pos const& pos) const;
+    // Removes the listed markers (from the last to the first) and wrapper entries (higher
+    // open indexes of a table first); entries that no longer resolve are skipped. The number
+    // removed.
+    uint64_t remove_orphans(StoryRef story, std::vector<control::InlineOrphan> inline_orphans,
+        std::vector<control::BlockOrphan> block_orphans);
+
+    // ---- Range walks and copies (defined in engine/doc/edit). Positions come in either
+    // order; copies share nothing with the document. ----
+    // As paths_between, without a last paragraph that the range only touches at offset 0.
+    std::vector<Path> para_paths_in(Pos const& a, Pos const& b) const;
+    // The table that the range covers exactly, the outermost one first.
+    std::optional<Path> whole_table(Pos const& a, Pos const& b) const;
+    Fragment copy_range(Pos const& a, Pos const& b) const;
+    std::optional<Fragment> copy_block(StoryRef story, Path const& path) const;
+    // The cells of the table's rows and grid columns (all inclusive) as one table.
+    std::optional<Fragment> copy_table_cells(StoryRef story, Path const& path, uint32_t first_row, uint32_t last_row,
+        uint32_t first_col, uint32_t last_col) const;
+    Fragment body_fragment() const;
+
+    // ---- Editing primitives (defined in engine/doc/edit). Each changes only the blocks on
+    // its path, and a paragraph that changes takes a fresh edit stamp. ----
+    using CharChange = std::function<void(CharProps&)>;
+    using ParaChange = std::function<void(ParaProps&)>;
+    // The position just past the inserted text; placeholders in `text` are dropped.
+    std::expected<Pos, DocError> insert_text(Pos const& pos, std::string_view text, CharProps const& props);
+    // The start of the new second paragraph.
+    std::expected<Pos, DocError> split_paragraph(Pos const& pos);
+    std::expected<void, DocError> insert_block(StoryRef story, Path const& path, Block block);
+    // The removed block; a story or cell left empty, or ending with a table, gets an empty
+    // paragraph.
+    std::expected<Block, DocError> remove_block(StoryRef story, Path const& path);
+    // Both ends are checked before anything changes, so a failure changes nothing.
+    std::expected<void, DocError> format_range(Pos const& a, Pos const& b, CharChange const& change);
+    std::expected<void, DocError> format_paragraphs(Pos const& a, Pos const& b, ParaChange const& change);
+    // Renames the style in every paragraph that refers to it, or drops the references
+    // without a new name; the number of paragraphs changed.
+    uint64_t restyle(std::string_view name, std::optional<std::string> const& new_name);
+    std::expected<void, DocError> set_story(StoryRef story, BlockList blocks);
+    // Merges equal neighbouring runs in every paragraph; every block becomes private.
+    void normalize_runs();
 
     // Whether both documents have the same content; the media index and kept markup are
     // not compared.

@@ -146,6 +146,8 @@ int doc_main(std::vector<std::string> const& args, InputReader const& read_input
     std::string const& command = args[0];
     if (command == "run")
         return doc_run(std::vector<std::string>(args.begin() + 1, args.end()), read_input);
+    if (command == "ranges" || command == "controls")
+        return doc_controls_main(command, std::vector<std::string>(args.begin() + 1, args.end()), read_input);
     if (command != "roundtrip" && command != "paths" && command != "text" && command != "words" && command != "fields"
         && command != "note-options")
         return doc_usage();

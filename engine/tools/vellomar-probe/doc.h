@@ -15,6 +15,11 @@
 //                                       named by "op") and prints one result line each:
 //                                       compact JSON or "error: MESSAGE"; --write saves the
 //                                       document afterwards
+//   vellomar-probe doc ranges FILE [--same-pointers]
+//                                       the body's control ranges, orphans and balanced
+//                                       blocks; whether balancing kept the blocks themselves
+//   vellomar-probe doc controls FILE    each control of every story with whether both of
+//                                       its ends are there
 
 #include "para.h"
 
@@ -25,5 +30,6 @@ namespace vellomar::probe {
 
 int doc_main(std::vector<std::string> const& args, InputReader const& read_input);
 int doc_run(std::vector<std::string> const& args, InputReader const& read_input);
+int doc_controls_main(std::string const& command, std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -2,6 +2,7 @@
 // operations on a native JSON document, printing one line per operation.
 
 #include "doc.h"
+#include "doc_ops.h"
 #include "output.h"
 
 #include "engine/base/json/json.h"
@@ -19,38 +20,7 @@ namespace vellomar::probe {
 
 namespace {
 
-    using Json = nlohmann::ordered_json;
-
-    // An operation's failure: printed as its result line.
-    struct OpError {
-        std::string message;
-    };
-
-    Json tree(std::string const& compact) { return Json::parse(compact); }
-    template <class T> Json as_json(T const& value) { return tree(json::to_compact(value)); }
-
-    Json const& arg(Json const& op, char const* key)
-    {
-        auto it = op.find(key);
-        if (it == op.end())
-            throw OpError { std::string("missing \"") + key + "\"" };
-        return *it;
-    }
-
-    template <class T> T read_arg(Json const& op, char const* key)
-    {
-        auto value = json::from_text<T>(arg(op, key).dump());
-        if (!value)
-            throw OpError { std::string("\"") + key + "\": " + value.error().message() };
-        return std::move(*value);
-    }
-
     uint32_t id_arg(Json const& op) { return read_arg<uint32_t>(op, "id"); }
-
-    doc::StoryRef story_arg(Json const& op)
-    {
-        return op.contains("story") ? read_arg<doc::StoryRef>(op, "story") : doc::StoryRef::body();
-    }
 
     doc::Block const& block_arg(doc::Document const& d, Json const& op)
     {
@@ -81,10 +51,8 @@ namespace {
             { "start", as_json(r.start) }, { "end", as_json(r.end) } };
     }
 
-    using Op = std::function<Json(doc::Document&, Json const&)>;
-
     // One line an operation.
-    std::map<std::string, Op, std::less<>> const ops = {
+    OpTable const ops = {
         { "counted_stories", [](doc::Document& d, Json const&) { return as_json(d.counted_stories()); } },
         { "shown_stories", [](doc::Document& d, Json const&) { return as_json(d.shown_stories()); } },
         { "convert_notes",
@@ -171,10 +139,11 @@ namespace {
         try {
             if (!op.is_object() || !op.contains("op") || !op["op"].is_string())
                 return "error: an operation is an object with an \"op\" name";
-            auto it = ops.find(op["op"].get<std::string>());
-            if (it == ops.end())
-                return "error: unknown operation " + op["op"].get<std::string>();
-            return it->second(document, op).dump();
+            auto const& name = op["op"].get_ref<std::string const&>();
+            for (auto const* table : { &ops, &range_ops() })
+                if (auto it = table->find(name); it != table->end())
+                    return it->second(document, op).dump();
+            return "error: unknown operation " + name;
         } catch (OpError const& e) {
             return "error: " + e.message;
         }

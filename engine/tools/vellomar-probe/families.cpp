@@ -60,6 +60,7 @@ namespace {
         { "control", without_input<control_main> },
         { "comments", comments_main },
         { "props", props_main },
+        { "fragment", fragment_main },
     };
 
 }

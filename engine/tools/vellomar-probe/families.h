@@ -32,6 +32,7 @@
 //   vellomar-probe control new|random ...                                (controls.cpp)
 //   vellomar-probe comments ids-from N DOC.json                          (controls.cpp)
 //   vellomar-probe props get-custom|set-custom|remove-custom ...         (props.cpp)
+//   vellomar-probe fragment block-cost BLOCK.json                        (ranges.cpp)
 
 #include "para.h"
 
@@ -77,5 +78,6 @@ int table_main(std::vector<std::string> const& args, InputReader const& read_inp
 int control_main(std::vector<std::string> const& args);
 int comments_main(std::vector<std::string> const& args, InputReader const& read_input);
 int props_main(std::vector<std::string> const& args, InputReader const& read_input);
+int fragment_main(std::vector<std::string> const& args, InputReader const& read_input);
 
 }

@@ -1,31 +1,9 @@
 #include "app/core/shell/theme_mode.h"
 
-#include "app/platform/prefs/app_preferences.h"
-#include "app/platform/prefs/preferences_store.h"
-
 #include <QPalette>
 #include <QWidget>
 
 namespace tessarin::shell {
-
-ThemeMode ThemeModeToggle::build()
-{
-    auto const store = ref().read(prefs::appPreferencesProvider);
-    auto const stored = store ? store->getString(QString::fromLatin1(kThemeModeKey)) : std::nullopt;
-    return stored == QStringLiteral("light") ? ThemeMode::light : ThemeMode::dark;
-}
-
-QCoro::Task<> ThemeModeToggle::toggle()
-{
-    ThemeMode const next = state() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark;
-    setState(next);
-    auto const store = ref().read(prefs::appPreferencesProvider);
-    co_await store->setString(QString::fromLatin1(kThemeModeKey),
-        next == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark"));
-}
-
-const state::NotifierProvider<ThemeModeToggle> themeModeToggleProvider(
-    QStringLiteral("themeModeToggleProvider"), state::Lifetime::KeepAlive);
 
 void applyThemeMode(QWidget* window, ThemeMode mode)
 {

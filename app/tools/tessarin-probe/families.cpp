@@ -14,6 +14,10 @@ int runSession(QStringList const& args);
 int runRecords(QStringList const& args);
 int runRest(QStringList const& args);
 int runKeys(QStringList const& args);
+int runRecent(QStringList const& args);
+int runHistory(QStringList const& args);
+int runOpen(QStringList const& args);
+int runTheme(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -62,6 +66,10 @@ std::vector<Family> const& families()
             "--fixture "
             "FILE [--keys STEPS] [--fail-select MESSAGE] [--slow-select MS] [--png FILE [--width W] [--dark]]",
             &runKeys },
+        { "recent", "rename FROM TO [FILE|-]\nforget PATH [FILE|-]", &runRecent },
+        { "history", "[--data-dir DIR] show\n[--data-dir DIR] click ID TITLE URI", &runHistory },
+        { "open", "plan REGULATION.json [--page N]", &runOpen },
+        { "theme", "[--data-dir DIR] show|toggle", &runTheme },
     };
     return list;
 }

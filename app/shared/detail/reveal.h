@@ -1,0 +1,22 @@
+#pragma once
+
+// Showing what an open request of the detail panel gave: the opened tab in the panel, or
+// the failure's message.
+
+#include "app/shared/detail/detail_tab.h"
+#include "app/shared/detail/open_result.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tessarin::detail {
+
+// On success shows the detail panel; a failure or unsupported open shows its message as an
+// error; a cancellation shows nothing. Does nothing without a context.
+void openDetailAndReveal(QWidget* context, OpenResult<DetailTab> const& result);
+
+// Shows an open's failure message as a transient error message in the context's window.
+void showOpenFailure(QWidget* context, QString const& message);
+
+} // namespace tessarin::detail

@@ -3,9 +3,16 @@
 #include "app/platform/async/fire_and_forget.h"
 #include "app/shared/regulation_open/open_helpers.h"
 
+#include "app/shared/theme/glyphs.h"
+#include "app/shared/theme/interaction.h"
+#include "app/shared/theme/text_styles.h"
+#include "app/shared/theme/theme_controller.h"
+#include "app/shared/ui/focus_ring.h"
+
+#include <QAbstractButton>
 #include <QLoggingCategory>
-#include <QPushButton>
-#include <QToolButton>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tessarin::regulation_open {
@@ -20,6 +27,92 @@ namespace {
             return std::nullopt;
         return text;
     }
+
+    // The two actions paint from the theme: an icon, a gap and one line of text, centred.
+    class ReadAction final : public QAbstractButton {
+    public:
+        enum class Look { raised, text };
+        ReadAction(Look look, theme::Glyph glyph, QString text, QWidget* parent)
+            : QAbstractButton(parent)
+            , m_look(look)
+            , m_glyph(glyph)
+        {
+            setText(text);
+            setAccessibleName(text);
+            setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::StrongFocus);
+            setAttribute(Qt::WA_Hover);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            for (auto signal : { &theme::ThemeController::themeChanged, &theme::ThemeController::highlightModeChanged })
+                connect(&theme::ThemeController::instance(), signal, this, qOverload<>(&QWidget::update));
+        }
+
+        QSize sizeHint() const override
+        {
+            QFontMetrics const metrics(font(m_look == Look::raised ? 22 : 12.5));
+            int const height = m_look == Look::raised ? std::max(40, metrics.height() + 14) : metrics.height() + 16;
+            return QSize(14 + theme::spaceWidth + metrics.horizontalAdvance(text()) + 32, height);
+        }
+
+    protected:
+        bool event(QEvent* event) override
+        {
+            if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+                update();
+            return QAbstractButton::event(event);
+        }
+
+        void paintEvent(QPaintEvent*) override
+        {
+            auto const& theme = theme::currentTheme();
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QRectF const box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            theme::InteractionStates states;
+            if (isDown())
+                states |= theme::InteractionState::pressed;
+            if (underMouse())
+                states |= theme::InteractionState::hovered;
+            QPainterPath path;
+            path.addRoundedRect(box, 10, 10);
+            if (m_look == Look::raised) {
+                painter.fillPath(path, theme.scheme.surfaceContainerHighest);
+                painter.setPen(QPen(theme.scheme.outlineVariant, 1));
+                painter.drawPath(path);
+            }
+            QColor const overlay = theme::interactiveOverlay(theme.scheme, states);
+            if (overlay.alpha() > 0)
+                painter.fillPath(path, overlay);
+            // The label of "Read here" shrinks, down to 12, to fit; the main label is cut.
+            double size = m_look == Look::raised ? 22 : 12.5;
+            QFontMetrics metrics(font(size));
+            int const room = width() - 14 - theme::spaceWidth - 24;
+            while (m_look == Look::text && size > 12 && metrics.horizontalAdvance(text()) > room)
+                metrics = QFontMetrics(font(size -= 0.5));
+            QString const shown = metrics.elidedText(text(), Qt::ElideRight, std::max(0, room));
+            double const content = 14 + theme::spaceWidth + metrics.horizontalAdvance(shown);
+            double const left = std::max(12.0, (width() - content) / 2);
+            QColor const ink = m_look == Look::raised ? theme.scheme.onSurface : theme.mutedText();
+            theme::paintGlyph(painter, QRectF(left, (height() - 14) / 2.0, 14, 14), m_glyph, theme.mutedText(), 14);
+            painter.setFont(font(size));
+            painter.setPen(ink);
+            painter.drawText(
+                QRectF(left + 14 + theme::spaceWidth, 0, width() - left - 14 - theme::spaceWidth, height()),
+                Qt::AlignVCenter | Qt::AlignLeft, shown);
+            if (hasFocus() && theme::ThemeController::instance().highlightMode() == theme::FocusHighlightMode::keyboard)
+                ui::paintFocusOutline(painter, rect(), 10);
+        }
+
+    private:
+        QFont font(double size) const
+        {
+            auto const& style = m_look == Look::raised ? theme::titleSmallTextStyle() : theme::captionMediumTextStyle();
+            return theme::fontFor(style.with(size));
+        }
+
+        Look m_look;
+        theme::Glyph m_glyph;
+    };
 
 } // namespace
 
@@ -64,20 +157,16 @@ ReadPDFButton::ReadPDFButton(models::Regulation regulation, std::optional<QStrin
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    m_read = new QPushButton(QStringLiteral("Read ") + m_regulation.abbr, this);
+    m_read = new ReadAction(
+        ReadAction::Look::raised, theme::Glyph::menuBook, QStringLiteral("Read ") + m_regulation.abbr, this);
     m_read->setObjectName(QStringLiteral("readPdfButton"));
-    m_read->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_read, &QPushButton::clicked, this, &ReadPDFButton::openDocument);
+    connect(m_read, &QAbstractButton::clicked, this, &ReadPDFButton::openDocument);
     layout->addWidget(m_read);
 
-    m_readHere = new QToolButton(this);
+    m_readHere = new ReadAction(ReadAction::Look::text, theme::Glyph::verticalSplit, QStringLiteral("Read here"), this);
     m_readHere->setObjectName(QStringLiteral("readHereButton"));
-    m_readHere->setText(QStringLiteral("Read here"));
     m_readHere->setToolTip(QStringLiteral("Read the PDF in the detail panel"));
-    m_readHere->setAutoRaise(true);
-    m_readHere->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_readHere->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_readHere, &QToolButton::clicked, this, &ReadPDFButton::openHere);
+    connect(m_readHere, &QAbstractButton::clicked, this, &ReadPDFButton::openHere);
     layout->addWidget(m_readHere);
 }
 

@@ -10,8 +10,7 @@
 
 #include <optional>
 
-class QPushButton;
-class QToolButton;
+class QAbstractButton;
 
 namespace tessarin::regulation_open {
 
@@ -32,8 +31,8 @@ public:
     explicit ReadPDFButton(
         models::Regulation regulation, std::optional<QString> link = std::nullopt, QWidget* parent = nullptr);
 
-    QPushButton* readButton() const { return m_read; }
-    QToolButton* readHereButton() const { return m_readHere; }
+    QAbstractButton* readButton() const { return m_read; }
+    QAbstractButton* readHereButton() const { return m_readHere; }
 
 private:
     void openDocument();
@@ -41,8 +40,8 @@ private:
 
     models::Regulation m_regulation;
     std::optional<QString> m_link;
-    QPushButton* m_read = nullptr;
-    QToolButton* m_readHere = nullptr;
+    QAbstractButton* m_read = nullptr;
+    QAbstractButton* m_readHere = nullptr;
 };
 
 } // namespace tessarin::regulation_open

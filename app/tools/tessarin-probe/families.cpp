@@ -18,6 +18,7 @@ int runRecent(QStringList const& args);
 int runHistory(QStringList const& args);
 int runOpen(QStringList const& args);
 int runTheme(QStringList const& args);
+int runUi(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -70,6 +71,12 @@ std::vector<Family> const& families()
         { "history", "[--data-dir DIR] show\n[--data-dir DIR] click ID TITLE URI", &runHistory },
         { "open", "plan REGULATION.json [--page N]", &runOpen },
         { "theme", "[--data-dir DIR] show|toggle", &runTheme },
+        { "ui",
+            "grab CONTROL|gallery [--theme light|dark] [--state "
+            "idle|hover|pressed|focus-key|focus-pointer|disabled|loading] [--width W] [--window-width W] --out "
+            "FILE.png\npixel FILE X Y\nfont STYLE\nmenu ENTRIES.json [--native] [--choose N]\nsnack "
+            "info|success|error [--action] --window-width W",
+            &runUi },
     };
     return list;
 }

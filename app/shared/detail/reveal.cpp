@@ -1,8 +1,10 @@
 #include "app/shared/detail/reveal.h"
 
-#include "app/platform/overlay/overlay_host.h"
 #include "app/platform/state/state.h"
-#include "app/shared/ui_state/interface_state.h"
+#include "app/shared/detail/detail_dialog.h"
+#include "app/shared/detail/detail_tabs.h"
+#include "app/shared/theme/interaction.h"
+#include "app/shared/ui/app_snack.h"
 
 #include <QWidget>
 
@@ -12,26 +14,26 @@ void openDetailAndReveal(QWidget* context, OpenResult<DetailTab> const& result)
 {
     if (!context)
         return;
-    if (!result.isSuccess()) {
-        if (result.kind() != OpenResult<DetailTab>::Kind::OpenCancelled)
-            showOpenFailure(context, result.message());
+    if (result.kind() == OpenResult<DetailTab>::Kind::OpenFailed) {
+        showOpenFailure(context, result.message());
         return;
     }
-    if (auto* container = state::ProviderContainer::of(context))
-        container->notifier(ui_state::toggleSidebarRightProvider).show();
+    if (!result.isSuccess())
+        return;
+    QWidget const* window = context->window();
+    if (window && window->width() >= theme::largeWindowBreakpoint) {
+        if (auto* container = state::ProviderContainer::of(context))
+            container->notifier(detailTabsControllerProvider).showPanel();
+        return;
+    }
+    startDetailDialog(context);
 }
 
 void showOpenFailure(QWidget* context, QString const& message)
 {
     if (!context || message.isEmpty())
         return;
-    auto* host = overlay::OverlayHost::of(context);
-    if (!host && context->window())
-        host = overlay::OverlayHost::install(context->window());
-    if (!host)
-        return;
-    host->showMessage(overlay::MessageOptions {
-        .text = message, .kind = QStringLiteral("error"), .duration = std::chrono::seconds(4) });
+    ui::AppSnack::error(context, message);
 }
 
 } // namespace tessarin::detail

@@ -12,8 +12,9 @@ class QWidget;
 
 namespace tessarin::detail {
 
-// On success shows the detail panel; a failure or unsupported open shows its message as an
-// error; a cancellation shows nothing. Does nothing without a context.
+// On success shows the side panel in a window at least 1200 wide and the detail dialog in a
+// narrower one; a failed open shows its message as an error; any other result shows nothing.
+// Does nothing without a context.
 void openDetailAndReveal(QWidget* context, OpenResult<DetailTab> const& result);
 
 // Shows an open's failure message as a transient error message in the context's window.

@@ -9,10 +9,14 @@ namespace {
     // Answers every open with "not available yet", so nothing that reaches it looks opened.
     class UnavailableRegulationOpenController final : public RegulationOpenController {
     public:
-        DetailOpenResult openDetail(RegulationDocumentRef const&) override { return unavailable<detail::DetailTab>(); }
+        // A failure (not "unsupported"), so the detail panel's reveal shows the sentence.
+        DetailOpenResult openDetail(RegulationDocumentRef const&) override
+        {
+            return DetailOpenResult::OpenFailed(QString::fromLatin1(kOpenNotAvailableText));
+        }
         DetailOpenResult openPdfDetail(RegulationDocumentRef const&) override
         {
-            return unavailable<detail::DetailTab>();
+            return DetailOpenResult::OpenFailed(QString::fromLatin1(kOpenNotAvailableText));
         }
         QCoro::Task<DocsOpenResult> openDocument(DocumentOpenRequest) override
         {

@@ -62,7 +62,12 @@ struct Fixture {
     } };
     QWidget screen;
 
-    Fixture() { container.attachTo(&screen); }
+    Fixture()
+    {
+        container.attachTo(&screen);
+        // Wide enough for the side panel.
+        screen.resize(1300, 800);
+    }
 };
 
 models::Regulation regulation(QString abbr, QString titleOnly, QString title)

@@ -194,7 +194,14 @@ DetailTabStrip::DetailTabStrip(Options options, QWidget* parent)
     scroll->setFixedHeight(36);
     auto* tabs = new QWidget(scroll);
     tabs->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The strip shows the surface behind it, not the scroll area's base colour.
+    for (QWidget* layer : { static_cast<QWidget*>(scroll), scroll->viewport(), tabs }) {
+        QPalette palette = layer->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Window, Qt::transparent);
+        layer->setPalette(palette);
+        layer->setAutoFillBackground(false);
+    }
     m_row = new QHBoxLayout(tabs);
     m_row->setContentsMargins(0, 2, 0, 2);
     m_row->setSpacing(4);
@@ -223,8 +230,13 @@ void DetailTabStrip::setTabs(QList<DetailTab> const& tabs, std::optional<QString
             m_activeIndex = i;
             break;
         }
-    for (QWidget* widget : std::as_const(m_tabWidgets))
+    // Old tabs leave the row at once; they are deleted later because one of them may be
+    // running the click that changed the tabs.
+    for (QWidget* widget : std::as_const(m_tabWidgets)) {
+        widget->hide();
+        m_row->removeWidget(widget);
         widget->deleteLater();
+    }
     m_tabWidgets.clear();
     for (int i = 0; i < tabs.size(); ++i) {
         QString const id = tabId(tabs.at(i));

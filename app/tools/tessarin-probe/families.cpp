@@ -19,6 +19,7 @@ int runHistory(QStringList const& args);
 int runOpen(QStringList const& args);
 int runTheme(QStringList const& args);
 int runUi(QStringList const& args);
+int runDetailTabs(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -77,6 +78,7 @@ std::vector<Family> const& families()
             "FILE.png\npixel FILE X Y\nfont STYLE\nmenu ENTRIES.json [--native] [--choose N]\nsnack "
             "info|success|error [--action] --window-width W",
             &runUi },
+        { "detail-tabs", "run [--window-width W] [--theme light|dark] [--shot FILE.png] [SCRIPT|-]", &runDetailTabs },
     };
     return list;
 }

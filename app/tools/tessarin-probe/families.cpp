@@ -20,6 +20,7 @@ int runOpen(QStringList const& args);
 int runTheme(QStringList const& args);
 int runUi(QStringList const& args);
 int runDetailTabs(QStringList const& args);
+int runPage(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -78,6 +79,10 @@ std::vector<Family> const& families()
             "FILE.png\npixel FILE X Y\nfont STYLE\nmenu ENTRIES.json [--native] [--choose N]\nsnack "
             "info|success|error [--action] --window-width W",
             &runUi },
+        { "page",
+            "[--data-dir DIR] [--url records|api=URL]... LOCATION [--window WxH] [--shot FILE.png] [--do "
+            "click:TEXT|type:LABEL=TEXT|key:SEQUENCE|wait:MS|resize:WxH|go:LOCATION]...",
+            &runPage },
         { "detail-tabs", "run [--window-width W] [--theme light|dark] [--shot FILE.png] [SCRIPT|-]", &runDetailTabs },
     };
     return list;

@@ -212,12 +212,12 @@ DetailDialogContent::DetailDialogContent(state::ProviderContainer& container, QW
     m_consumer->listen(
         detailTabsControllerProvider, [this](DetailTabsState const* previous, DetailTabsState const& next) {
             bool const emptied = next.tabs.isEmpty() && previous && !previous->tabs.isEmpty();
-            rebuild(true);
+            rebuild();
             // Closing the last tab closes the dialog, after this turn and only while on top.
             if (emptied)
                 QTimer::singleShot(0, this, [this] { popIfCurrent(); });
         });
-    rebuild(true);
+    rebuild();
 
     // Navigation while the dialog is on top closes it.
     QTimer::singleShot(0, this, [this] {
@@ -294,7 +294,7 @@ QSize DetailDialogContent::sizeHint() const
     return QSize(width, int(std::floor(available * heightFactor())));
 }
 
-void DetailDialogContent::rebuild(bool)
+void DetailDialogContent::rebuild()
 {
     if (!m_container)
         return;

@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild(bool tabsChanged);
+    void rebuild();
     void popIfCurrent();
     void bindChords();
 

@@ -55,8 +55,6 @@ QStringList DetailTabsState::ids() const
 
 bool operator==(DetailTabsState const& a, DetailTabsState const& b)
 {
-    // States are replaced on every change; comparing contents would hide a replaced tab that
-    // carries new fields under the same title, so only the very same list counts as equal.
     return a.activeId == b.activeId && a.tabs.constData() == b.tabs.constData() && a.tabs.size() == b.tabs.size();
 }
 

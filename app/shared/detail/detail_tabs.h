@@ -26,7 +26,8 @@ struct DetailTabsState {
         return DetailTabsState { tabs, std::move(active) };
     }
     QStringList ids() const;
-    // Same ids and kinds in the same order, same titles, same active id.
+    // Every change makes a new list, so only the same list with the same active id is equal:
+    // a tab replaced by one with the same id and title still counts as a change.
     friend bool operator==(DetailTabsState const& a, DetailTabsState const& b);
 };
 

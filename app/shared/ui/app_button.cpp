@@ -15,7 +15,7 @@ namespace {
     QColor argb(quint32 value) { return QColor::fromRgba(value); }
 }
 
-AppButtonSizeSpec appButtonSizeSpec(AppButtonSize size)
+AppButtonMetrics appButtonMetrics(AppButtonSize size)
 {
     switch (size) {
     case AppButtonSize::small:
@@ -30,7 +30,7 @@ AppButtonSizeSpec appButtonSizeSpec(AppButtonSize size)
 
 int appButtonHeight(AppButtonSize size, int windowWidth)
 {
-    int const height = appButtonSizeSpec(size).height;
+    int const height = appButtonMetrics(size).height;
     return windowWidth < 600 && height < 44 ? 44 : height;
 }
 
@@ -168,13 +168,13 @@ int AppButton::windowWidth() const { return window() ? window()->width() : 1200;
 
 QSize AppButton::sizeHint() const
 {
-    auto const spec = appButtonSizeSpec(m_options.size);
-    theme::TextStyle const style { QString::fromLatin1(theme::kGeist), spec.fontSize, 600, 1.2 };
+    auto const sizes = appButtonMetrics(m_options.size);
+    theme::TextStyle const style { QString::fromLatin1(theme::kGeist), sizes.fontSize, 600, 1.2 };
     QFontMetrics const metrics(theme::fontFor(style));
     int content = m_options.loading ? 16 : metrics.horizontalAdvance(m_options.text);
     if (m_options.icon && !m_options.loading)
-        content += int(spec.fontSize) + 8;
-    return QSize(content + 2 * spec.paddingX, appButtonHeight(m_options.size, windowWidth()));
+        content += int(sizes.fontSize) + 8;
+    return QSize(content + 2 * sizes.paddingX, appButtonHeight(m_options.size, windowWidth()));
 }
 
 bool AppButton::event(QEvent* event)
@@ -194,7 +194,7 @@ bool AppButton::event(QEvent* event)
 
 void AppButton::paintEvent(QPaintEvent*)
 {
-    auto const spec = appButtonSizeSpec(m_options.size);
+    auto const sizes = appButtonMetrics(m_options.size);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF const box = QRectF(rect());
@@ -220,15 +220,15 @@ void AppButton::paintEvent(QPaintEvent*)
         return;
     }
     bool const plainPrimary = m_options.variant == AppButtonVariant::primary && !hasOverride();
-    theme::TextStyle const style { QString::fromLatin1(theme::kGeist), spec.fontSize, plainPrimary ? 700 : 600, 1.2 };
+    theme::TextStyle const style { QString::fromLatin1(theme::kGeist), sizes.fontSize, plainPrimary ? 700 : 600, 1.2 };
     QFont const font = theme::fontFor(style);
     QFontMetrics const metrics(font);
     int const textWidth = metrics.horizontalAdvance(m_options.text);
-    int const iconWidth = m_options.icon ? int(spec.fontSize) + 8 : 0;
+    int const iconWidth = m_options.icon ? int(sizes.fontSize) + 8 : 0;
     double x = box.center().x() - (textWidth + iconWidth) / 2.0;
     if (m_options.icon) {
-        theme::paintGlyph(painter, QRectF(x, box.center().y() - spec.fontSize / 2, spec.fontSize, spec.fontSize),
-            *m_options.icon, ink, spec.fontSize);
+        theme::paintGlyph(painter, QRectF(x, box.center().y() - sizes.fontSize / 2, sizes.fontSize, sizes.fontSize),
+            *m_options.icon, ink, sizes.fontSize);
         x += iconWidth;
     }
     painter.setFont(font);

@@ -18,12 +18,12 @@ namespace tessarin::ui {
 enum class AppButtonVariant { primary, secondary, outline, ghost, destructive };
 enum class AppButtonSize { small, medium, large };
 
-struct AppButtonSizeSpec {
+struct AppButtonMetrics {
     int paddingX, paddingY;
     double fontSize;
     int height;
 };
-AppButtonSizeSpec appButtonSizeSpec(AppButtonSize size);
+AppButtonMetrics appButtonMetrics(AppButtonSize size);
 // The height in a window of the width: below 600 wide a height under 44 grows to 44.
 int appButtonHeight(AppButtonSize size, int windowWidth);
 

@@ -47,7 +47,6 @@ AppCard::AppCard(QWidget* content, Options options, QWidget* parent)
     outer->setSpacing(0);
     // The box is its own widget so the focus outline can ring it, margins left out.
     m_box = new QWidget(this);
-    m_box->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     auto* inner = new QVBoxLayout(m_box);
     inner->setContentsMargins(m_options.padding);
     inner->setSpacing(0);

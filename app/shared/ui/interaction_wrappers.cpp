@@ -252,7 +252,6 @@ void HoverFade::setShown(bool visible)
         return;
     m_visible = visible;
     m_target->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
-    m_target->setAccessibleDescription(visible ? QString() : QStringLiteral("hidden"));
     m_animation->stop();
     m_animation->setDuration(visible ? 150 : 300);
     m_animation->setStartValue(m_effect->opacity());

@@ -101,7 +101,7 @@ private:
 };
 
 // Shows or hides a widget by fading it: 150 ms in, 300 ms out. Hidden, it lets the pointer
-// through and is left out of the accessibility tree.
+// through.
 class HoverFade : public QObject {
     Q_OBJECT
 

@@ -15,7 +15,7 @@ namespace tessarin::ui {
 // Calls `dress` now and at every theme change for the life of `owner`.
 void followTheme(QWidget* owner, std::function<void()> dress);
 
-// A label in a text style and colour, one line cut with an ellipsis when `elide` is set.
+// Gives a label the font of a text style and the colour.
 void styleLabel(QLabel* label, theme::TextStyle const& style, QColor const& colour);
 
 } // namespace tessarin::ui

@@ -90,10 +90,10 @@ namespace {
     }
 
     // One control by name ("AppButton:outline" names a variant); none for an unknown name.
-    std::optional<Made> makeControl(QString const& spec, QString const& state)
+    std::optional<Made> makeControl(QString const& request, QString const& state)
     {
-        QString const name = spec.section(u':', 0, 0);
-        QString const variant = spec.section(u':', 1);
+        QString const name = request.section(u':', 0, 0);
+        QString const variant = request.section(u':', 1);
         bool const disabled = state == u"disabled";
         auto const noop = [] {};
         if (name == u"AppButton") {
@@ -277,7 +277,7 @@ namespace {
         }
         if (args.size() != 1 || !options.contains("--out"))
             return usageOf("ui");
-        QString const spec = args[0];
+        QString const request = args[0];
         QString const state = options.value("--state", QStringLiteral("idle"));
         static QStringList const states { "idle", "hover", "pressed", "focus-key", "focus-pointer", "disabled",
             "loading" };
@@ -296,7 +296,7 @@ namespace {
         constexpr int pad = 24;
         column->setContentsMargins(pad, pad, pad, pad);
         column->setSpacing(12);
-        QStringList const names = spec == u"gallery" ? galleryNames() : QStringList { spec };
+        QStringList const names = request == u"gallery" ? galleryNames() : QStringList { request };
         std::vector<Made> made;
         for (QString const& name : names) {
             auto control = makeControl(name, state);
@@ -304,7 +304,8 @@ namespace {
                 return failWith(QStringLiteral("unknown control %1").arg(name));
             if (width > 0)
                 control->control->setFixedWidth(width);
-            column->addWidget(control->control, 0, width > 0 || spec == u"gallery" ? Qt::Alignment() : Qt::AlignLeft);
+            column->addWidget(
+                control->control, 0, width > 0 || request == u"gallery" ? Qt::Alignment() : Qt::AlignLeft);
             made.push_back(*control);
         }
         column->addStretch(1);
@@ -313,8 +314,8 @@ namespace {
         settle(50);
         for (auto const& control : made)
             applyState(control, state);
-        if (spec.startsWith(u"AppSnack")) {
-            QString const kind = spec.section(u':', 1);
+        if (request.startsWith(u"AppSnack")) {
+            QString const kind = request.section(u':', 1);
             ui::AppSnack::show(&window, QStringLiteral("Saved to your collection"),
                 ui::AppSnackOptions { kind == u"error" ? ui::AppSnackKind::error
                         : kind == u"success"           ? ui::AppSnackKind::success

@@ -318,6 +318,10 @@ void DetailDialogContent::rebuild()
     updateGeometry();
     if (auto* frame = qobject_cast<overlay::RouteFrame*>(parentWidget()))
         frame->relayout();
+    // A closed tab may have held the focus; the dialog keeps it so its chords still work.
+    QWidget* focus = QApplication::focusWidget();
+    if (isVisible() && (!focus || !isAncestorOf(focus) || !focus->isVisible()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void DetailDialogContent::popIfCurrent()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "app/platform/overlay/overlay_host.h"
@@ -186,4 +187,26 @@ TEST(Reveal, FailuresShowTheirMessageAndOtherResultsNothing)
     auto* host = overlay::OverlayHost::of(&f.window);
     ASSERT_TRUE(host && host->currentMessage());
     EXPECT_EQ(host->currentMessage()->options().text, "Could not");
+}
+
+TEST(DetailDialog, TheChordsWorkAndTheFocusStaysAfterAClose)
+{
+    Fixture f(900);
+    QApplication::setActiveWindow(&f.window);
+    f.panel->openWeb("https://a");
+    f.panel->openWeb("https://b");
+    QApplication::processEvents();
+    auto* content = qobject_cast<DetailDialogContent*>(detailDialogRoute()->content());
+    ASSERT_TRUE(content);
+    content->strip()->tabAt(1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(f.state().ids(), QStringList({ "web:https://a" }));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(content->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == content);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(f.state().ids(), QStringList({ "web:https://a", "start" }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f.state().activeId, "web:https://a");
 }

@@ -1,8 +1,10 @@
 #include "app/shared/theme/theme_controller.h"
 #include "app/shared/ui/app_button.h"
 #include "app/shared/ui/app_card.h"
+#include "app/shared/ui/body_web_layout.h"
 #include "app/shared/ui/elided_text.h"
 #include "app/shared/ui/feedback.h"
+#include "app/shared/ui_state/interface_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -179,4 +181,37 @@ TEST(ModelBadges, TextsAndColours)
     EXPECT_EQ(auth->text(), "OAUTH TOKEN");
     EXPECT_EQ(text->text(), "TEXT");
     EXPECT_EQ(free->fillColor(), theme::currentTheme().scheme.tertiaryContainer);
+}
+
+TEST(BodyWebLayout, InsetsFollowTheSidebarThePanelAndTheBreakpoint)
+{
+    ThemeScope scope(false);
+    struct Case {
+        int windowWidth;
+        bool leftHidden;
+        bool panelShown;
+        QRect card;
+    };
+    for (auto const& c : {
+             Case { 1300, true, false, QRect(5, 3, 1290, 744) }, Case { 1300, false, true, QRect(0, 3, 1300, 744) },
+             Case { 1199, false, true, QRect(0, 3, 1194, 744) }, // the panel does not count below 1200
+         }) {
+        state::ProviderContainer container;
+        QWidget window;
+        container.attachTo(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* body = new BodyWebLayout(new QLabel("page"));
+        layout->addWidget(body);
+        auto keepLeft = container.listen(ui_state::toggleSidebarLeftProvider, [](auto const*, auto const&) {});
+        auto keepRight = container.listen(ui_state::toggleSidebarRightProvider, [](auto const*, auto const&) {});
+        if (c.leftHidden)
+            container.notifier(ui_state::toggleSidebarLeftProvider).toggle();
+        if (c.panelShown)
+            container.notifier(ui_state::toggleSidebarRightProvider).show();
+        window.resize(c.windowWidth, 800);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(body->cardGeometry(), c.card) << c.windowWidth;
+    }
 }

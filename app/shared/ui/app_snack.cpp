@@ -6,6 +6,7 @@
 #include "app/shared/theme/theme_controller.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -59,9 +60,28 @@ namespace {
                            "padding: 0; }")
                 .arg(rgba(look.fill), rgba(look.border), rgba(look.text), rgba(look.action)));
         bar->textLabel()->setFont(theme::fontFor(theme::bodyMediumTextStyle().with(13, std::nullopt, 1.35)));
-        if (bar->closeButton())
+        if (bar->closeButton()) {
             bar->closeButton()->setIcon(theme::glyphIcon(theme::Glyph::close, look.closeIcon));
+            bar->closeButton()->setIconSize(QSize(16, 16));
+        }
         bar->setProperty("snackKind", static_cast<int>(kind));
+    }
+
+    // The host placed the bar before it was dressed; the padding and font change its height,
+    // so it is measured again, keeping its width and its distance from the bottom edge.
+    void refit(overlay::MessageBar* bar)
+    {
+        QWidget const* window = bar->parentWidget();
+        if (!window)
+            return;
+        bar->ensurePolished();
+        if (bar->layout())
+            bar->layout()->activate();
+        QRect const at = bar->geometry();
+        int const bottomGap = window->height() - at.bottom() - 1;
+        int const height = bar->hasHeightForWidth() ? bar->heightForWidth(at.width()) : bar->sizeHint().height();
+        if (height > 0 && height != at.height())
+            bar->setGeometry(at.x(), window->height() - bottomGap - height, at.width(), height);
     }
 
 } // namespace
@@ -96,6 +116,7 @@ overlay::MessageBar* AppSnack::show(QWidget* context, QString const& message, Ap
     }
     auto* shown = host->showMessage(std::move(bar));
     dress(shown, options.kind);
+    refit(shown);
     return shown;
 }
 

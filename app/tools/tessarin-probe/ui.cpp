@@ -203,6 +203,12 @@ namespace {
             return Made { new ui::ElidedText(QStringLiteral("A long sentence that will not fit on two lines of this "
                                                             "narrow box, so the second line ends with an ellipsis."),
                 theme::bodyMediumTextStyle(), 2) };
+        if (name == u"AppSnack") {
+            // Room for the message, which the window shows at its bottom edge.
+            auto* room = new QWidget;
+            room->setMinimumHeight(140);
+            return Made { room };
+        }
         if (name == u"ReadPDFButton") {
             models::Regulation regulation;
             regulation.id = QStringLiteral("r1");

@@ -164,7 +164,7 @@ QColor AppButton::overlayColor() const
     return theme::interactiveOverlay(theme::currentTheme().scheme, states());
 }
 
-int AppButton::windowWidth() const { return window() ? window()->width() : 1200; }
+int AppButton::windowWidth() const { return window() && window() != this ? window()->width() : 1200; }
 
 QSize AppButton::sizeHint() const
 {
@@ -180,6 +180,16 @@ QSize AppButton::sizeHint() const
 bool AppButton::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        // The height depends on the window's width: follow the window it is shown in.
+        if (window() != this && window() != m_watchedWindow) {
+            if (m_watchedWindow)
+                m_watchedWindow->removeEventFilter(this);
+            m_watchedWindow = window();
+            m_watchedWindow->installEventFilter(this);
+        }
+        updateGeometry();
+        break;
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
     case QEvent::FocusIn:
@@ -190,6 +200,13 @@ bool AppButton::event(QEvent* event)
         break;
     }
     return QAbstractButton::event(event);
+}
+
+bool AppButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        updateGeometry();
+    return QAbstractButton::eventFilter(watched, event);
 }
 
 void AppButton::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include "app/shared/theme/interaction.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -62,6 +63,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool hasOverride() const { return m_options.background || m_options.foreground || m_options.border; }
@@ -71,6 +73,7 @@ private:
 
     Options m_options;
     QTimer* m_spin = nullptr;
+    QPointer<QWidget> m_watchedWindow;
     int m_spinAngle = 0;
 };
 

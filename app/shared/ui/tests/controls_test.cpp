@@ -215,3 +215,20 @@ TEST(BodyWebLayout, InsetsFollowTheSidebarThePanelAndTheBreakpoint)
         EXPECT_EQ(body->cardGeometry(), c.card) << c.windowWidth;
     }
 }
+
+TEST(AppButton, FollowsTheWidthOfItsWindow)
+{
+    ThemeScope scope(false);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new AppButton({ .text = "Go", .onPressed = [] {}, .size = AppButtonSize::small });
+    column->addWidget(button);
+    window.resize(800, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(button->sizeHint().height(), 30);
+    window.resize(500, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(button->sizeHint().height(), 44);
+    EXPECT_EQ(button->height(), 44);
+}

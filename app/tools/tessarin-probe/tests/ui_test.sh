@@ -7,21 +7,22 @@
 nl='
 '
 
-# A primary button: its fill, and the focus ring only for keyboard focus.
-expect 0 'control=24,24,89,36' '' ui grab AppButton --window-width 200 --out "$work/idle.png"
+# A primary button in a narrow window (44 high): its fill, and the focus ring only for
+# keyboard focus.
+expect 0 'control=24,24,89,44' '' ui grab AppButton --window-width 200 --out "$work/idle.png"
 expect 0 '#FF3ECF8E' '' ui pixel "$work/idle.png" 30 40
-expect 0 'control=24,24,89,36' '' ui grab AppButton --state focus-key --window-width 200 --out "$work/key.png"
+expect 0 'control=24,24,89,44' '' ui grab AppButton --state focus-key --window-width 200 --out "$work/key.png"
 expect_sh 0 'ring' '[ "$("$probe" ui pixel '"$work/key.png"' 24 40 2>/dev/null)" != "#FF3ECF8E" ] && echo ring'
-expect 0 'control=24,24,89,36' '' ui grab AppButton --state focus-pointer --window-width 200 --out "$work/pointer.png"
+expect 0 'control=24,24,89,44' '' ui grab AppButton --state focus-pointer --window-width 200 --out "$work/pointer.png"
 expect 0 '#FF3ECF8E' '' ui pixel "$work/pointer.png" 24 40
 # Disabled primary buttons take outlineVariant; the dark theme's page is #121212.
-expect 0 'control=24,24,89,36' '' ui grab AppButton --state disabled --theme dark --window-width 200 --out "$work/off.png"
+expect 0 'control=24,24,89,44' '' ui grab AppButton --state disabled --theme dark --window-width 200 --out "$work/off.png"
 expect 0 '#FF3E3E3E' '' ui pixel "$work/off.png" 30 40
 expect 0 '#FF121212' '' ui pixel "$work/off.png" 5 5
 # Wrappers report their child too.
 expect 0 "control=24,24,60,33${nl}child=24,24,60,33" '' ui grab FocusableTap --out "$work/tap.png"
 expect 1 'error: unknown control Nothing' '' ui grab Nothing --out "$work/x.png"
-expect 1 'error: 900,5 lies outside the 200x84 picture' '' ui pixel "$work/idle.png" 900 5
+expect 1 'error: 900,5 lies outside the 200x92 picture' '' ui pixel "$work/idle.png" 900 5
 
 # Text styles keep fractional sizes and fall back to installed families.
 expect_sh 0 'fixedPitch=true' '"$probe" ui font monoCaptionTextStyle 2>/dev/null | grep fixedPitch'

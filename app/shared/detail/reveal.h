@@ -20,4 +20,9 @@ void openDetailAndReveal(QWidget* context, OpenResult<DetailTab> const& result);
 // Shows an open's failure message as a transient error message in the context's window.
 void showOpenFailure(QWidget* context, QString const& message);
 
+// A link inside a file's preview to a local file: opens the file's preview tab (PDF, Word,
+// image or text) and reveals it; false when the target cannot become one (a folder, another
+// kind of file, not a path), so the link is left to the view.
+bool openLocalLink(QWidget* context, QString const& target);
+
 } // namespace tessarin::detail

@@ -1,10 +1,8 @@
 #include "app/shared/theme/theme_controller.h"
 
-#include "app/platform/state/state.h"
 #include "app/shared/theme/app_style.h"
 #include "app/shared/theme/fonts.h"
 #include "app/shared/theme/text_styles.h"
-#include "app/shared/ui_state/interface_state.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -80,18 +78,6 @@ void ThemeController::setDark(bool dark)
             app->setPalette(paletteFor(theme()));
     }
     emit themeChanged();
-}
-
-void ThemeController::follow(state::ProviderContainer& container)
-{
-    auto subscription = container.listen(
-        ui_state::themeModeToggleProvider,
-        [this](ui_state::ThemeMode const*, ui_state::ThemeMode const& mode) {
-            setDark(mode == ui_state::ThemeMode::dark);
-        },
-        state::FireImmediately::Yes, this);
-    // The listener keeps the mode alive and lasts as long as the container.
-    subscription.release();
 }
 
 void ThemeController::setHighlightMode(FocusHighlightMode mode)

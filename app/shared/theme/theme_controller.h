@@ -15,10 +15,6 @@
 
 class QApplication;
 
-namespace tessarin::state {
-class ProviderContainer;
-}
-
 namespace tessarin::theme {
 
 class ThemeController : public QObject {
@@ -38,8 +34,6 @@ public:
     void install();
     // Switches the theme; nothing is rebuilt, every control repaints from the other tokens.
     void setDark(bool dark);
-    // Follows the theme mode of the container for the container's life.
-    void follow(state::ProviderContainer& container);
     // Records an input kind (the filter calls it; tests may too).
     void setHighlightMode(FocusHighlightMode mode);
 

@@ -210,3 +210,14 @@ TEST(DetailDialog, TheChordsWorkAndTheFocusStaysAfterAClose)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(f.state().activeId, "web:https://a");
 }
+
+TEST(Reveal, LocalLinksOpenPreviewTabsAndLeaveOthersAlone)
+{
+    Fixture f(1400);
+    EXPECT_TRUE(openLocalLink(&f.window, "file:///docs/report.pdf"));
+    EXPECT_EQ(f.state().ids(), QStringList({ "pdf-file:/docs/report.pdf" }));
+    EXPECT_EQ(tabTitle(f.state().tabs.front()), "report.pdf");
+    EXPECT_FALSE(openLocalLink(&f.window, "/docs/folder"));
+    EXPECT_FALSE(openLocalLink(&f.window, "   "));
+    EXPECT_EQ(f.state().tabs.size(), 1);
+}

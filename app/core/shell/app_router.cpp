@@ -4,34 +4,10 @@
 #include "app/core/shell/onboarding_store.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tessarin::shell {
-
-namespace {
-    Q_LOGGING_CATEGORY(lcAnalytics, "tessarin.analytics")
-    VisitorTrackingService::Hook& trackingHook()
-    {
-        static VisitorTrackingService::Hook hook;
-        return hook;
-    }
-}
-
-void VisitorTrackingService::trackScreenView(
-    QString const& screenClass, QString const& screenName, QString const& arguments)
-{
-    try {
-        if (trackingHook())
-            trackingHook()(screenClass, screenName, arguments);
-        qCDebug(lcAnalytics) << "screen view" << screenClass << screenName << arguments;
-    } catch (std::exception const& error) {
-        qCWarning(lcAnalytics) << "Error tracking screen view: " << error.what();
-    }
-}
-
-void VisitorTrackingService::setHookForTesting(Hook hook) { trackingHook() = std::move(hook); }
 
 VisitorTrackingRouterObserver::VisitorTrackingRouterObserver(QHash<QString, QString> screenByPattern)
     : m_screenByPattern(std::move(screenByPattern))

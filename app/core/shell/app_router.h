@@ -5,20 +5,15 @@
 #include "app/core/shell/app_routes.h"
 #include "app/platform/router/router.h"
 #include "app/platform/state/state.h"
+#include "app/shared/regulation_open/tracking.h"
 
 #include <functional>
 #include <memory>
 
 namespace tessarin::shell {
 
-// Reports screen views to the analytics facade. This application has no analytics back
-// end, so nothing is recorded; a hook lets tests see the reports.
-class VisitorTrackingService {
-public:
-    using Hook = std::function<void(QString const& screenClass, QString const& screenName, QString const& arguments)>;
-    static void trackScreenView(QString const& screenClass, QString const& screenName, QString const& arguments);
-    static void setHookForTesting(Hook hook);
-};
+// Screen views go to the analytics hooks, which have no back end.
+using regulation_open::VisitorTrackingService;
 
 // Reports the page that becomes visible after a push, a replace or a pop.
 class VisitorTrackingRouterObserver : public router::RouterObserver {

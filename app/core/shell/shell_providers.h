@@ -5,24 +5,17 @@
 // reached through prefs::appPreferencesProvider.
 
 #include "app/platform/state/state.h"
+#include "app/shared/ui_state/interface_state.h"
 
 namespace tessarin::shell {
 
-// The left sidebar's hidden flag: true means hidden.
-class ToggleSidebarLeft : public state::Notifier<bool> {
-public:
-    bool build() override { return false; }
-    void toggle() { setState(!state()); }
-};
-extern const state::NotifierProvider<ToggleSidebarLeft> toggleSidebarLeftProvider;
-
-// The right-hand detail panel's flag: true means shown.
-class ToggleSidebarRight : public state::Notifier<bool> {
-public:
-    bool build() override { return false; }
-    void toggle() { setState(!state()); }
-};
-extern const state::NotifierProvider<ToggleSidebarRight> toggleSidebarRightProvider;
+// The sidebar flags and the branch index are shared interface state.
+using ui_state::ShellRouterIndex;
+using ui_state::shellRouterIndexProvider;
+using ui_state::ToggleSidebarLeft;
+using ui_state::toggleSidebarLeftProvider;
+using ui_state::ToggleSidebarRight;
+using ui_state::toggleSidebarRightProvider;
 
 // Counts quick-open requests; the global search bar opens on every change.
 class QuickOpenRequest : public state::Notifier<int> {
@@ -37,14 +30,6 @@ public:
     }
 };
 extern const state::NotifierProvider<QuickOpenRequest> quickOpenRequestProvider;
-
-// The index of the current shell branch; set before the shell switches to a branch.
-class ShellRouterIndex : public state::Notifier<int> {
-public:
-    int build() override { return 0; }
-    void set(int index) { setState(index); }
-};
-extern const state::NotifierProvider<ShellRouterIndex> shellRouterIndexProvider;
 
 // Whether the application is in the foreground.
 class AppFocused : public state::Notifier<bool> {

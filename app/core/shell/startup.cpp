@@ -14,6 +14,7 @@
 #include "app/platform/prefs/app_preferences.h"
 #include "app/platform/prefs/preferences_store.h"
 #include "app/platform/services/platform_services.h"
+#include "app/shared/detail/detail_interface.h"
 #include "app/shared/records/records_providers.h"
 #include "app/shared/records/session_move.h"
 
@@ -130,7 +131,11 @@ TessarinRootView* startApplication(
                 [store = preferences.store](state::Ref& ref) {
                     return records::movingFromPreferences(
                         records::sessionStorageIn(ref.watch(storage::secretStoreProvider)), store);
-                }) },
+                }),
+            // The detail panel reveals into this window: narrow windows get the detail dialog.
+            state::overrideWithValue(detail::navigatorContextProvider,
+                detail::NavigatorContext(
+                    [shown = QPointer<QWidget>(&window)]() -> QWidget* { return shown.data(); })) },
         &window);
     container->attachTo(&window);
     logPackage(*container->read(services::platformServicesProvider));

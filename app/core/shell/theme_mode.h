@@ -1,27 +1,17 @@
 #pragma once
-// The light or dark theme: its stored preference, its notifier and how a window takes it.
+// How a window takes the light or dark theme.
 
-#include "app/platform/state/state.h"
-
-#include <QCoroTask>
+#include "app/shared/ui_state/interface_state.h"
 
 class QWidget;
 
 namespace tessarin::shell {
 
-enum class ThemeMode { light, dark };
-
-inline constexpr char kThemeModeKey[] = "app_theme_mode";
-
-// The theme mode, from the preference "app_theme_mode": "light" gives light, anything else
-// (or nothing) dark.
-class ThemeModeToggle : public state::Notifier<ThemeMode> {
-public:
-    ThemeMode build() override;
-    // Switches between light and dark and stores the new mode's name.
-    QCoro::Task<> toggle();
-};
-extern const state::NotifierProvider<ThemeModeToggle> themeModeToggleProvider;
+// The mode and its stored preference are shared interface state.
+using ui_state::kThemeModeKey;
+using ui_state::ThemeMode;
+using ui_state::ThemeModeToggle;
+using ui_state::themeModeToggleProvider;
 
 // Gives the widget (a window) the palette of the mode.
 void applyThemeMode(QWidget* window, ThemeMode mode);

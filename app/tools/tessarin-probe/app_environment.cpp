@@ -4,6 +4,7 @@
 
 #include "app/platform/config/outside_addresses.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QUrl>
 
@@ -64,6 +65,23 @@ void AppEnvironment::start()
     // The App's own name, so the folders are the ones it uses.
     QCoreApplication::setApplicationName(QStringLiteral("tessarin"));
     m_app = std::make_unique<QCoreApplication>(argc, argv);
+    applyAddresses();
+}
+
+void AppEnvironment::startWidgets()
+{
+    static int argc = 1;
+    static char name[] = "tessarin-probe";
+    static char* argv[] = { name, nullptr };
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setApplicationName(QStringLiteral("tessarin"));
+    m_app = std::make_unique<QApplication>(argc, argv);
+    applyAddresses();
+}
+
+void AppEnvironment::applyAddresses()
+{
     if (!m_records && !m_api)
         return;
     config::OutsideAddresses addresses = config::outsideAddresses();

@@ -25,10 +25,14 @@ public:
 
     // Creates the application object and applies the outside addresses; call once.
     void start();
+    // The same with a widget application (offscreen unless QT_QPA_PLATFORM says otherwise).
+    void startWidgets();
 
 private:
     std::optional<QString> m_records;
     std::optional<QString> m_api;
+    void applyAddresses();
+
     std::unique_ptr<QCoreApplication> m_app;
 };
 

@@ -14,6 +14,13 @@ int runSession(QStringList const& args);
 int runRecords(QStringList const& args);
 int runRest(QStringList const& args);
 int runKeys(QStringList const& args);
+int runRecent(QStringList const& args);
+int runHistory(QStringList const& args);
+int runOpen(QStringList const& args);
+int runTheme(QStringList const& args);
+int runUi(QStringList const& args);
+int runDetailTabs(QStringList const& args);
+int runPage(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -70,6 +77,21 @@ std::vector<Family> const& families()
             "--fixture "
             "FILE [--keys STEPS] [--fail-select MESSAGE] [--slow-select MS] [--png FILE [--width W] [--dark]]",
             &runKeys },
+        { "recent", "rename FROM TO [FILE|-]\nforget PATH [FILE|-]", &runRecent },
+        { "history", "[--data-dir DIR] show\n[--data-dir DIR] click ID TITLE URI", &runHistory },
+        { "open", "plan REGULATION.json [--page N]", &runOpen },
+        { "theme", "[--data-dir DIR] show|toggle", &runTheme },
+        { "ui",
+            "grab CONTROL|gallery [--theme light|dark] [--state "
+            "idle|hover|pressed|focus-key|focus-pointer|disabled|loading] [--width W] [--window-width W] --out "
+            "FILE.png\npixel FILE X Y\nfont STYLE\nmenu ENTRIES.json [--native] [--choose N]\nsnack "
+            "info|success|error [--action] --window-width W",
+            &runUi },
+        { "page",
+            "[--data-dir DIR] [--url records|api=URL]... LOCATION [--window WxH] [--shot FILE.png] [--do "
+            "click:TEXT|type:LABEL=TEXT|key:SEQUENCE|wait:MS|resize:WxH|go:LOCATION]...",
+            &runPage },
+        { "detail-tabs", "run [--window-width W] [--theme light|dark] [--shot FILE.png] [SCRIPT|-]", &runDetailTabs },
     };
     return list;
 }

@@ -33,79 +33,91 @@ namespace {
 
     constexpr std::chrono::milliseconds longestRetryAfter { 60'000 };
 
+    // The tests over text already lower-cased, so that one classification lowers it once.
+    bool isCancelledLower(QString const& lower)
+    {
+        QString const trimmed = lower.trimmed();
+        return trimmed == u"cancelled" || trimmed == u"request was aborted" || lower.contains(QLatin1String("aborted"));
+    }
+
+    bool isAuthLower(QString const& lower)
+    {
+        return isMissingGoSessionError(lower)
+            || containsAny(lower,
+                { "incorrect api key", "invalid api key", "invalid_api_key", "authentication_error", "permission_error",
+                    "permission_denied", "api_key_invalid", "unauthorized" })
+            || containsBoth(lower, "forbidden", "api key");
+    }
+
+    bool isBudgetExhaustedLower(QString const& lower)
+    {
+        return containsAny(lower,
+                   { "insufficient_quota", "insufficient quota", "usage_not_included", "billing_error",
+                       "out of credits", "credit limit", "creditlimitexceeded", "freeusagelimiterror" })
+            || containsBoth(lower, "budget", "exceed") || containsBoth(lower, "usage limit", "exhausted");
+    }
+
+    bool isContextOverflowLower(QString const& lower)
+    {
+        return containsAny(lower,
+                   { "context_length_exceeded", "context window exceeded", "exceeds the context",
+                       "maximum context length", "token limit exceeded", "request_too_large", "context length" })
+            || containsBoth(lower, "too many tokens", "context");
+    }
+
+    bool isContentPolicyLower(QString const& lower)
+    {
+        return containsAny(lower,
+            { "content_policy", "content policy", "moderation_blocked", "violating our usage policy",
+                "blocked by content filtering", "safety system" });
+    }
+
+    bool isInvalidRequestLower(QString const& lower)
+    {
+        return containsAny(lower,
+            { "invalid_request", "invalid request", "model_not_found", "model not found", "validationexception",
+                "invalid prompt" });
+    }
+
+    bool isOfflineLower(QString const& lower)
+    {
+        return containsAny(lower,
+            { "socketexception", "failed host lookup", "connection reset", "connection refused", "connection closed",
+                "connection terminated", "connection aborted", "connection timed out", "connection attempt timed out",
+                "network is unreachable", "no route to host", "host is unreachable", "host is down", "broken pipe",
+                "handshakeexception", "handshake exception", "clientexception", "failed to fetch",
+                "xmlhttprequest error", "network_error", "network error", "(connect watchdog)", "zero-byte stall",
+                "stream ended without finish_reason" });
+    }
+
+    bool isTimeoutLower(QString const& lower) { return containsAny(lower, { "timeoutexception", "timed out" }); }
+
+    bool hasRateLimitWordsLower(QString const& lower)
+    {
+        return containsAny(lower, { "rate limit", "rate_limit", "too many requests", "429", "throttl" });
+    }
+
 } // namespace
 
-bool AgentRetryPolicy::isCancelled(QString const& text)
-{
-    QString const lower = text.toLower();
-    QString const trimmed = lower.trimmed();
-    return trimmed == u"cancelled" || trimmed == u"request was aborted" || lower.contains(QLatin1String("aborted"));
-}
+bool AgentRetryPolicy::isCancelled(QString const& text) { return isCancelledLower(text.toLower()); }
 
 bool AgentRetryPolicy::isMissingSession(QString const& text) { return isMissingGoSessionError(text); }
 
-bool AgentRetryPolicy::isAuth(QString const& text)
-{
-    QString const lower = text.toLower();
-    return isMissingSession(text)
-        || containsAny(lower,
-            { "incorrect api key", "invalid api key", "invalid_api_key", "authentication_error", "permission_error",
-                "permission_denied", "api_key_invalid", "unauthorized" })
-        || containsBoth(lower, "forbidden", "api key");
-}
+bool AgentRetryPolicy::isAuth(QString const& text) { return isAuthLower(text.toLower()); }
 
-bool AgentRetryPolicy::isBudgetExhausted(QString const& text)
-{
-    QString const lower = text.toLower();
-    return containsAny(lower,
-               { "insufficient_quota", "insufficient quota", "usage_not_included", "billing_error", "out of credits",
-                   "credit limit", "creditlimitexceeded", "freeusagelimiterror" })
-        || containsBoth(lower, "budget", "exceed") || containsBoth(lower, "usage limit", "exhausted");
-}
+bool AgentRetryPolicy::isBudgetExhausted(QString const& text) { return isBudgetExhaustedLower(text.toLower()); }
 
-bool AgentRetryPolicy::isContextOverflow(QString const& text)
-{
-    QString const lower = text.toLower();
-    return containsAny(lower,
-               { "context_length_exceeded", "context window exceeded", "exceeds the context", "maximum context length",
-                   "token limit exceeded", "request_too_large", "context length" })
-        || containsBoth(lower, "too many tokens", "context");
-}
+bool AgentRetryPolicy::isContextOverflow(QString const& text) { return isContextOverflowLower(text.toLower()); }
 
-bool AgentRetryPolicy::isContentPolicy(QString const& text)
-{
-    return containsAny(text.toLower(),
-        { "content_policy", "content policy", "moderation_blocked", "violating our usage policy",
-            "blocked by content filtering", "safety system" });
-}
+bool AgentRetryPolicy::isContentPolicy(QString const& text) { return isContentPolicyLower(text.toLower()); }
 
-bool AgentRetryPolicy::isInvalidRequest(QString const& text)
-{
-    return containsAny(text.toLower(),
-        { "invalid_request", "invalid request", "model_not_found", "model not found", "validationexception",
-            "invalid prompt" });
-}
+bool AgentRetryPolicy::isInvalidRequest(QString const& text) { return isInvalidRequestLower(text.toLower()); }
 
-bool AgentRetryPolicy::isOffline(QString const& text)
-{
-    return containsAny(text.toLower(),
-        { "socketexception", "failed host lookup", "connection reset", "connection refused", "connection closed",
-            "connection terminated", "connection aborted", "connection timed out", "connection attempt timed out",
-            "network is unreachable", "no route to host", "host is unreachable", "host is down", "broken pipe",
-            "handshakeexception", "handshake exception", "clientexception", "failed to fetch", "xmlhttprequest error",
-            "network_error", "network error", "(connect watchdog)", "zero-byte stall",
-            "stream ended without finish_reason" });
-}
+bool AgentRetryPolicy::isOffline(QString const& text) { return isOfflineLower(text.toLower()); }
 
-bool AgentRetryPolicy::isTimeout(QString const& text)
-{
-    return containsAny(text.toLower(), { "timeoutexception", "timed out" });
-}
+bool AgentRetryPolicy::isTimeout(QString const& text) { return isTimeoutLower(text.toLower()); }
 
-bool AgentRetryPolicy::hasRateLimitWords(QString const& text)
-{
-    return containsAny(text.toLower(), { "rate limit", "rate_limit", "too many requests", "429", "throttl" });
-}
+bool AgentRetryPolicy::hasRateLimitWords(QString const& text) { return hasRateLimitWordsLower(text.toLower()); }
 
 std::optional<int> AgentRetryPolicy::statusFromMessage(QString const& text)
 {
@@ -132,10 +144,11 @@ std::optional<AgentRetryReason> AgentRetryPolicy::reasonFor(QString const& text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    if (isCancelled(text) || isMissingSession(text) || isAuth(text) || isBudgetExhausted(text)
-        || isContextOverflow(text) || isContentPolicy(text))
+    QString const lower = text.toLower();
+    if (isCancelledLower(lower) || isMissingGoSessionError(lower) || isAuthLower(lower) || isBudgetExhaustedLower(lower)
+        || isContextOverflowLower(lower) || isContentPolicyLower(lower))
         return std::nullopt;
-    bool const transport = isOffline(text) || isTimeout(text);
+    bool const transport = isOfflineLower(lower) || isTimeoutLower(lower);
     if (auto const status = statusFromMessage(text)) {
         int const s = *status;
         if (s == 401 || s == 402 || s == 403 || s == 404 || s == 413 || s == 422)
@@ -151,10 +164,10 @@ std::optional<AgentRetryReason> AgentRetryPolicy::reasonFor(QString const& text)
             return std::nullopt;
         }
     }
-    if (isInvalidRequest(text) && !transport)
+    if (isInvalidRequestLower(lower) && !transport)
         return std::nullopt;
-    if (hasRateLimitWords(text))
-        return isBudgetExhausted(text) ? std::nullopt : std::optional(AgentRetryReason::rateLimit);
+    if (hasRateLimitWordsLower(lower))
+        return isBudgetExhaustedLower(lower) ? std::nullopt : std::optional(AgentRetryReason::rateLimit);
     if (transport)
         return AgentRetryReason::offline;
     return AgentRetryReason::unknown;

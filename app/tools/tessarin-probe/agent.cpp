@@ -11,7 +11,7 @@
 //   agent --data-dir DIR skills custom add FILE|-
 //   agent --data-dir DIR skills custom remove ID
 // The changing commands print the stored preference values afterwards. The run-policy
-// commands are in agent_run.cpp.
+// commands are in agent_run.cpp, the chat store's in agent_chat.cpp.
 
 #include "agent_family.h"
 
@@ -193,6 +193,8 @@ int runAgent(QStringList const& argsIn)
     if (!args.isEmpty()) {
         auto const command = args.first();
         if (auto done = runAgentPolicy(command, args.mid(1)))
+            return *done;
+        if (auto done = runAgentChat(command, args.mid(1)))
             return *done;
     }
     auto const dataDir = takeOption(args, QStringLiteral("--data-dir"));

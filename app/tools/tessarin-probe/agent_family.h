@@ -11,5 +11,7 @@ namespace tessarin::probe {
 
 // The run-policy commands; none when COMMAND is not one of them.
 std::optional<int> runAgentPolicy(QString const& command, QStringList args);
+// The chat-store commands ("chat"); none for any other command.
+std::optional<int> runAgentChat(QString const& command, QStringList args);
 
 } // namespace tessarin::probe

@@ -37,7 +37,15 @@ std::vector<Family> const& families()
             "[--attempt N] [--seed S]\nretry-after "
             "TEXT\noutput-limit WINDOW PROMPT_TOKENS [MAX]\ndirect-model --max N [--window W] [--anthropic] "
             "[--base-url U] "
-            "[--model M]\nusage-parse JSON\nusage-format JSON\nconfig --data-dir DIR [--model M]",
+            "[--model M]\nusage-parse JSON\nusage-format JSON\nconfig --data-dir DIR [--model M]\nchat --db FILE "
+            "[--user U] create SCOPE|list SCOPE|turns "
+            "SESSION|torn\nchat --db FILE [--user U] append SESSION user|assistant TEXT [--status S] [--tool-json "
+            "FILE]\nchat --db FILE [--user U] rename SESSION TITLE|claim SESSION|release SESSION OUTCOME\nchat --db "
+            "FILE "
+            "[--user U] stage-rewind SESSION MESSAGE|commit-rewind SESSION|branch SESSION MESSAGE\nchat --db FILE "
+            "[--user "
+            "U] delete SESSION...|prune SCOPE\nchat --db FILE [--user U] compaction SESSION show|clear|save BOUNDARY "
+            "SUMMARY [--reason R] [--cost C]\nchat --db FILE [--user U] active SCOPE [set ID|new [PLAYBOOK]|prune]",
             &runAgent },
         { "md",
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "

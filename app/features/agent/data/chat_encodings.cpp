@@ -3,10 +3,15 @@
 #include "app/platform/values/date_time.h"
 #include "app/platform/values/json.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace tessarin::agent::data {
 
 using values::Json;
 using namespace tessarin::agent::model;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -33,28 +38,29 @@ namespace {
 
     struct WrongKind { };
 
-    // The text under key: empty when absent or null; a value of another kind fails the decode.
-    QString textAt(Json const& object, char const* key)
+    // The decoders of the tool list read with Qt's parser: a chat reload decodes every
+    // answer's list, and it reads this JSON several times faster than the DOM of nlohmann.
+    QString textAt(QJsonObject const& object, QLatin1String key)
     {
-        auto it = object.find(key);
-        if (it == object.end() || it->is_null())
+        auto const value = object.value(key);
+        if (value.isUndefined() || value.isNull())
             return QString();
-        if (!it->is_string())
+        if (!value.isString())
             throw WrongKind {};
-        return values::stringOf(*it);
+        return value.toString();
     }
 
-    std::optional<bool> flagAt(Json const& object, char const* key)
+    std::optional<bool> flagAt(QJsonObject const& object, QLatin1String key)
     {
-        auto it = object.find(key);
-        if (it == object.end() || it->is_null())
+        auto const value = object.value(key);
+        if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        if (!it->is_boolean())
+        if (!value.isBool())
             throw WrongKind {};
-        return it->get<bool>();
+        return value.toBool();
     }
 
-    std::optional<QDateTime> timeAt(Json const& object, char const* key)
+    std::optional<QDateTime> timeAt(QJsonObject const& object, QLatin1String key)
     {
         QString const text = textAt(object, key).trimmed();
         if (text.isEmpty())
@@ -65,26 +71,26 @@ namespace {
         return parsed->toQDateTime();
     }
 
-    AgentToolActivity decodeTool(Json const& object)
+    AgentToolActivity decodeTool(QJsonObject const& object)
     {
         AgentToolActivity activity;
-        activity.tool = textAt(object, "tool");
-        activity.args = textAt(object, "args");
-        activity.ok = flagAt(object, "ok");
-        activity.resultPreview = textAt(object, "result");
-        activity.callId = textAt(object, "callId");
-        auto const status = agentToolStatusNamed(textAt(object, "status"));
+        activity.tool = textAt(object, "tool"_L1);
+        activity.args = textAt(object, "args"_L1);
+        activity.ok = flagAt(object, "ok"_L1);
+        activity.resultPreview = textAt(object, "result"_L1);
+        activity.callId = textAt(object, "callId"_L1);
+        auto const status = agentToolStatusNamed(textAt(object, "status"_L1));
         activity.status = status ? *status
             : !activity.ok       ? AgentToolStatus::running
             : *activity.ok       ? AgentToolStatus::completed
                                  : AgentToolStatus::error;
-        activity.argsFull = textAt(object, "argsFull");
-        activity.resultFull = textAt(object, "resultFull");
-        activity.error = textAt(object, "error");
-        activity.createdAt = timeAt(object, "createdAt");
-        activity.completedAt = timeAt(object, "completedAt");
-        activity.tierLabel = textAt(object, "tier");
-        activity.critical = flagAt(object, "critical").value_or(false);
+        activity.argsFull = textAt(object, "argsFull"_L1);
+        activity.resultFull = textAt(object, "resultFull"_L1);
+        activity.error = textAt(object, "error"_L1);
+        activity.createdAt = timeAt(object, "createdAt"_L1);
+        activity.completedAt = timeAt(object, "completedAt"_L1);
+        activity.tierLabel = textAt(object, "tier"_L1);
+        activity.critical = flagAt(object, "critical"_L1).value_or(false);
         return activity;
     }
 
@@ -125,14 +131,17 @@ QString encodeTools(std::vector<AgentToolActivity> const& activities, QDateTime 
 
 std::vector<AgentToolActivity> decodeTools(QString const& text, QDateTime const& now)
 {
-    auto const array = parseArray(text);
-    if (!array)
+    QByteArray const bytes = text.toUtf8();
+    if (bytes.size() > storedJsonLimits.maxBytes)
+        return {};
+    auto const document = QJsonDocument::fromJson(bytes);
+    if (!document.isArray())
         return {};
     std::vector<AgentToolActivity> out;
     try {
-        for (auto const& item : *array)
-            if (item.is_object())
-                out.push_back(decodeTool(item).settleForRunEnd(now));
+        for (auto const& item : document.array())
+            if (item.isObject())
+                out.push_back(decodeTool(item.toObject()).settleForRunEnd(now));
     } catch (WrongKind const&) {
         return {};
     }

@@ -13,6 +13,8 @@
 //   agent_image_store.h    AgentImageStore, FolderAgentImageStore
 //   active_chat_session.h  ActiveChatSession, activeChatSessionProvider
 //   chat_providers.h       userAuthProvider, agentImageStoreProvider, chatRepositoryProvider
+//   chat_watches.h         chatSessionByIdProvider, nonEmptyChatSessionsProvider,
+//                          allNonEmptyChatSessionsProvider
 
 #include "app/features/agent/data/active_chat_session.h"
 #include "app/features/agent/data/agent_image_store.h"
@@ -20,4 +22,5 @@
 #include "app/features/agent/data/chat_providers.h"
 #include "app/features/agent/data/chat_repository.h"
 #include "app/features/agent/data/chat_titles.h"
+#include "app/features/agent/data/chat_watches.h"
 #include "app/features/agent/data/session_compaction.h"

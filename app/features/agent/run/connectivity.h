@@ -47,6 +47,7 @@ public:
     virtual QCoro::Task<bool> waitForOnline(agent_harness::CancelTokenPtr cancelToken) = 0;
 };
 
+// Made with std::make_shared: a wait keeps the instance alive through its timers.
 class PlatformAgentConnectivity final : public AgentConnectivity,
                                         public std::enable_shared_from_this<PlatformAgentConnectivity> {
 public:

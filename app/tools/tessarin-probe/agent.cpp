@@ -10,9 +10,10 @@
 //   agent --data-dir DIR skills override ID [--title T] [--description D] [--body-file F]
 //   agent --data-dir DIR skills custom add FILE|-
 //   agent --data-dir DIR skills custom remove ID
-// The changing commands print the stored preference values afterwards.
+// The changing commands print the stored preference values afterwards. The run-policy
+// commands are in agent_run.cpp, the chat store's in agent_chat.cpp.
 
-#include "family.h"
+#include "agent_family.h"
 
 #include "app/features/agent/skills/skills.h"
 #include "app/platform/async/wait.h"
@@ -189,6 +190,13 @@ int runAgent(QStringList const& argsIn)
     QCoreApplication app(argc, argv);
 
     QStringList args = argsIn;
+    if (!args.isEmpty()) {
+        auto const command = args.first();
+        if (auto done = runAgentPolicy(command, args.mid(1)))
+            return *done;
+        if (auto done = runAgentChat(command, args.mid(1)))
+            return *done;
+    }
     auto const dataDir = takeOption(args, QStringLiteral("--data-dir"));
     if (!dataDir || !*dataDir || args.value(0) != u"skills")
         return usageOf("agent");

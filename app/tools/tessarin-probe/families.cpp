@@ -48,7 +48,19 @@ std::vector<Family> const& families()
             "--data-dir DIR skills [list]\n--data-dir DIR skills find ID\n--data-dir DIR skills render ID "
             "[ARGS...]\n--data-dir DIR skills overlays [TOOL...]\n--data-dir DIR skills allowed-tools\n--data-dir DIR "
             "skills enable|disable ID\n--data-dir DIR skills override ID [--title T] [--description D] [--body-file "
-            "F]\n--data-dir DIR skills custom add FILE|-\n--data-dir DIR skills custom remove ID",
+            "F]\n--data-dir DIR skills custom add FILE|-\n--data-dir DIR skills custom remove ID\nclassify TEXT "
+            "[--attempt N] [--seed S]\nretry-after "
+            "TEXT\noutput-limit WINDOW PROMPT_TOKENS [MAX]\ndirect-model --max N [--window W] [--anthropic] "
+            "[--base-url U] "
+            "[--model M]\nusage-parse JSON\nusage-format JSON\nconfig --data-dir DIR [--model M]\nchat --db FILE "
+            "[--user U] create SCOPE|list SCOPE|turns "
+            "SESSION|torn\nchat --db FILE [--user U] append SESSION user|assistant TEXT [--status S] [--tool-json "
+            "FILE]\nchat --db FILE [--user U] rename SESSION TITLE|claim SESSION|release SESSION OUTCOME\nchat --db "
+            "FILE "
+            "[--user U] stage-rewind SESSION MESSAGE|commit-rewind SESSION|branch SESSION MESSAGE\nchat --db FILE "
+            "[--user "
+            "U] delete SESSION...|prune SCOPE\nchat --db FILE [--user U] compaction SESSION show|clear|save BOUNDARY "
+            "SUMMARY [--reason R] [--cost C]\nchat --db FILE [--user U] active SCOPE [set ID|new [PLAYBOOK]|prune]",
             &runAgent },
         { "md",
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "

@@ -80,13 +80,15 @@ DbResult<bool> chatSessionHasMessages(Connection& db, QString const& sessionId)
 
 DbResult<std::vector<ChatMessage>> chatMessagesFor(Connection& db, QString const& sessionId)
 {
-    return selectRows<ChatMessage>(db, QStringLiteral("WHERE session_id = ? ORDER BY created_at ASC"), { sessionId });
+    // Times are whole seconds, so rows of one second keep the order they were stored in.
+    return selectRows<ChatMessage>(
+        db, QStringLiteral("WHERE session_id = ? ORDER BY created_at ASC, rowid ASC"), { sessionId });
 }
 
 DbResult<std::vector<AgentAttachment>> attachmentsForSession(Connection& db, QString const& sessionId)
 {
     return selectRows<AgentAttachment>(
-        db, QStringLiteral("WHERE session_id = ? ORDER BY created_at ASC"), { sessionId });
+        db, QStringLiteral("WHERE session_id = ? ORDER BY created_at ASC, rowid ASC"), { sessionId });
 }
 
 DbResult<std::vector<AgentAttachment>> attachmentsForSessions(Connection& db, QStringList const& sessionIds)
@@ -161,6 +163,11 @@ DbResult<void> pruneChat(Connection& db, QString const& scopeId, UserId const& u
         if (chats.size() > std::size_t(maxChatsPerScope))
             chats.resize(maxChatsPerScope);
         for (auto const& chat : chats) {
+            // Counted first: most chats are under the cap and need not be loaded.
+            if (TRY(scalarInteger(
+                    db, QStringLiteral("SELECT COUNT(*) FROM chat_messages WHERE session_id = ?"), { chat.id }))
+                <= maxMessagesPerChat)
+                continue;
             auto messages = TRY(chatMessagesFor(db, chat.id));
             if (messages.size() <= std::size_t(maxMessagesPerChat))
                 continue;

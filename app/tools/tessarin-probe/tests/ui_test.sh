@@ -7,20 +7,34 @@
 nl='
 '
 
+# Text widths (and a label's height) depend on which typeface is installed (Geist, or Inter
+# standing in), so the boxes below are compared with those numbers masked.
+# grab_box STATUS WANT MASK ARGS...: MASK w hides the width, wh the width and the height.
+grab_box() {
+    want_status="$1"; want="$2"; mask="$3"; shift 3
+    case $mask in
+    w) pattern='s/^(control|child)=([0-9]+),([0-9]+),[0-9]+,/\1=\2,\3,W,/' ;;
+    *) pattern='s/^(control|child)=([0-9]+),([0-9]+),[0-9]+,[0-9]+$/\1=\2,\3,W,H/' ;;
+    esac
+    got=$("$probe" "$@" 2>/dev/null </dev/null)
+    got_status=$?
+    report "$*" "$want_status" "$want" "$got_status" "$(printf '%s' "$got" | sed -E "$pattern")"
+}
+
 # A primary button in a narrow window (44 high): its fill, and the focus ring only for
 # keyboard focus.
-expect 0 'control=24,24,89,44' '' ui grab AppButton --window-width 200 --out "$work/idle.png"
+grab_box 0 'control=24,24,W,44' w ui grab AppButton --window-width 200 --out "$work/idle.png"
 expect 0 '#FF3ECF8E' '' ui pixel "$work/idle.png" 30 40
-expect 0 'control=24,24,89,44' '' ui grab AppButton --state focus-key --window-width 200 --out "$work/key.png"
+grab_box 0 'control=24,24,W,44' w ui grab AppButton --state focus-key --window-width 200 --out "$work/key.png"
 expect_sh 0 'ring' '[ "$("$probe" ui pixel '"$work/key.png"' 24 40 2>/dev/null)" != "#FF3ECF8E" ] && echo ring'
-expect 0 'control=24,24,89,44' '' ui grab AppButton --state focus-pointer --window-width 200 --out "$work/pointer.png"
+grab_box 0 'control=24,24,W,44' w ui grab AppButton --state focus-pointer --window-width 200 --out "$work/pointer.png"
 expect 0 '#FF3ECF8E' '' ui pixel "$work/pointer.png" 24 40
 # Disabled primary buttons take outlineVariant; the dark theme's page is #121212.
-expect 0 'control=24,24,89,44' '' ui grab AppButton --state disabled --theme dark --window-width 200 --out "$work/off.png"
+grab_box 0 'control=24,24,W,44' w ui grab AppButton --state disabled --theme dark --window-width 200 --out "$work/off.png"
 expect 0 '#FF3E3E3E' '' ui pixel "$work/off.png" 30 40
 expect 0 '#FF121212' '' ui pixel "$work/off.png" 5 5
 # Wrappers report their child too.
-expect 0 "control=24,24,60,33${nl}child=24,24,60,33" '' ui grab FocusableTap --out "$work/tap.png"
+grab_box 0 "control=24,24,W,H${nl}child=24,24,W,H" wh ui grab FocusableTap --out "$work/tap.png"
 expect 1 'error: unknown control Nothing' '' ui grab Nothing --out "$work/x.png"
 expect 1 'error: 900,5 lies outside the 200x92 picture' '' ui pixel "$work/idle.png" 900 5
 

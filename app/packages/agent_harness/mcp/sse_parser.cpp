@@ -9,19 +9,22 @@ std::vector<SseEvent> SseParser::push(QByteArrayView bytes)
         return out;
     m_input += m_decoder.decode(bytes);
     qsizetype start = 0;
+    qsizetype from = m_scanned;
     for (;;) {
-        qsizetype const lf = m_input.indexOf(u'\n', start);
+        qsizetype const lf = m_input.indexOf(u'\n', from);
         if (lf < 0)
             break;
         QStringView line = QStringView(m_input).sliced(start, lf - start);
         if (line.endsWith(u'\r'))
             line.chop(1);
         takeLine(line, out);
-        start = lf + 1;
+        start = from = lf + 1;
         if (m_overflowed)
             return {};
     }
     m_input.remove(0, start);
+    // A long line arriving in small chunks is scanned once, not once per chunk.
+    m_scanned = m_input.size();
     if (m_input.size() > maxChars || m_data.size() > maxChars) {
         m_overflowed = true;
         return {};

@@ -33,6 +33,7 @@ private:
 
     QStringDecoder m_decoder { QStringDecoder::Utf8 };
     QString m_input;
+    qsizetype m_scanned = 0;
     QString m_event = QStringLiteral("message");
     QString m_data;
     bool m_overflowed = false;

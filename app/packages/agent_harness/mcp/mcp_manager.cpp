@@ -267,8 +267,12 @@ QCoro::Task<> McpManager::applyConfig(McpConfig config)
         auto const* replacement = self->config.find(name);
         if (replacement && *replacement == entry)
             continue;
-        co_await self->replaceServer(
-            name, replacement ? std::optional<McpServerConfig>(*replacement) : std::optional<McpServerConfig>());
+        // Copied before the await: a conditional temporary does not survive a suspension
+        // with this compiler, and the configuration may change while the replace runs.
+        std::optional<McpServerConfig> next;
+        if (replacement)
+            next = *replacement;
+        co_await self->replaceServer(name, std::move(next));
     }
     for (auto const& entry : self->config.servers)
         if (!old.find(serverName(entry)))

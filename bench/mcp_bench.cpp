@@ -35,16 +35,10 @@ void parseInChunks(benchmark::State& state, qsizetype chunk)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-void BM_SseEventsInBytes(benchmark::State& state)
-{
-    parseInChunks(state, 1);
-}
+void BM_SseEventsInBytes(benchmark::State& state) { parseInChunks(state, 1); }
 BENCHMARK(BM_SseEventsInBytes)->Unit(benchmark::kMillisecond);
 
-void BM_SseEventsIn64KiB(benchmark::State& state)
-{
-    parseInChunks(state, 64 * 1024);
-}
+void BM_SseEventsIn64KiB(benchmark::State& state) { parseInChunks(state, 64 * 1024); }
 BENCHMARK(BM_SseEventsIn64KiB)->Unit(benchmark::kMillisecond);
 
 void BM_ResultOf100TextBlocks(benchmark::State& state)

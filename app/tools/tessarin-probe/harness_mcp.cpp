@@ -129,8 +129,8 @@ int runMcp(QStringList args)
         status = failWith(*failed);
     } else if (command == u"list") {
         for (auto const& tool : manager.tools())
-            printLine(tool->name + u'\t' + tool->label.value_or(QString()) + u'\t'
-                + harness::compactJson(tool->parameters));
+            printLine(
+                tool->name + u'\t' + tool->label.value_or(QString()) + u'\t' + harness::compactJson(tool->parameters));
     } else {
         QString error;
         harness::Json arguments;

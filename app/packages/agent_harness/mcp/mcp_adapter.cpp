@@ -26,10 +26,7 @@ namespace {
         return QString::fromStdString(found->get<std::string>());
     }
 
-    QString nonEmpty(Json const& object, char const* key)
-    {
-        return text(object, key).value_or(QString());
-    }
+    QString nonEmpty(Json const& object, char const* key) { return text(object, key).value_or(QString()); }
 
     QString resourceText(Json const& item)
     {
@@ -95,7 +92,8 @@ namespace {
 
     // A free function rather than a coroutine lambda: the call may outlive the tool that
     // started it, and everything it needs travels in its own frame.
-    QCoro::Task<ToolOutcome> runMcpTool(McpCallTool call, QString server, QString toolName, Json args, CancelTokenPtr token)
+    QCoro::Task<ToolOutcome> runMcpTool(
+        McpCallTool call, QString server, QString toolName, Json args, CancelTokenPtr token)
     {
         if (token && token->isCancelled())
             co_return std::unexpected(ToolFailure::cancelled(token->reason()));
@@ -137,8 +135,8 @@ ContentList mcpContentBlocks(Json const& content)
         } else if (type == u"resource_link") {
             blocks.push_back(TextContent { resourceLinkText(item) });
         } else if (type == u"audio") {
-            blocks.push_back(TextContent {
-                u"[Audio content omitted ("_s + text(item, "mimeType").value_or(u"audio"_s) + u")]"_s });
+            blocks.push_back(
+                TextContent { u"[Audio content omitted ("_s + text(item, "mimeType").value_or(u"audio"_s) + u")]"_s });
         } else {
             blocks.push_back(TextContent { u"[Unsupported MCP content block: "_s + type + u']' });
         }
@@ -164,8 +162,8 @@ ToolOutcome mcpResultToToolResult(Json const& result)
     if (blocks.empty()) {
         auto const structured = result.find("structuredContent");
         if (structured != result.end())
-            return ToolExecutionResult::text(fitTextBudget(QString::fromStdString(
-                structured->dump(-1, ' ', false, Json::error_handler_t::replace))));
+            return ToolExecutionResult::text(fitTextBudget(
+                QString::fromStdString(structured->dump(-1, ' ', false, Json::error_handler_t::replace))));
         return ToolExecutionResult::text(u"[MCP tool returned no content]"_s);
     }
     return ToolExecutionResult { fitBudget(std::move(blocks)), false };

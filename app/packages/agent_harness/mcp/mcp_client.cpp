@@ -41,7 +41,8 @@ std::shared_ptr<McpClient> McpClient::create(
     return client;
 }
 
-McpClient::McpClient(QString serverName, std::unique_ptr<McpTransport> transport, std::chrono::milliseconds requestLimit)
+McpClient::McpClient(
+    QString serverName, std::unique_ptr<McpTransport> transport, std::chrono::milliseconds requestLimit)
     : m_serverName(std::move(serverName))
     , m_transport(std::move(transport))
     , m_requestLimit(requestLimit)
@@ -55,7 +56,8 @@ McpClient::~McpClient()
     teardown(u"MCP client closed"_s);
 }
 
-QCoro::Task<McpResult<McpValue<Json>>> McpClient::request(QString method, Json params, std::optional<std::chrono::milliseconds> limit)
+QCoro::Task<McpResult<McpValue<Json>>> McpClient::request(
+    QString method, Json params, std::optional<std::chrono::milliseconds> limit)
 {
     if (m_status == McpClientStatus::closed)
         co_return std::unexpected(McpError::request(u"MCP connection is closed ("_s + method + u')'));
@@ -63,8 +65,8 @@ QCoro::Task<McpResult<McpValue<Json>>> McpClient::request(QString method, Json p
     std::int64_t const id = ++m_lastId;
     auto waiter = std::make_shared<Waiter>();
     m_pending[id] = waiter;
-    m_transport->send(Json { { "jsonrpc", "2.0" }, { "id", id }, { "method", method.toStdString() },
-        { "params", std::move(params) } });
+    m_transport->send(Json {
+        { "jsonrpc", "2.0" }, { "id", id }, { "method", method.toStdString() }, { "params", std::move(params) } });
     auto const ms = limit.value_or(m_requestLimit);
     std::weak_ptr<McpClient> weak = self;
     // The timer belongs to the waiter's signal, so it goes away with the request.

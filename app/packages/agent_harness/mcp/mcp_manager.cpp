@@ -308,12 +308,10 @@ std::vector<AgentToolPtr> McpManager::tools() const
     return result;
 }
 
-std::vector<std::pair<QString, McpServerState>> McpManager::states() const
-{
-    return m->states;
-}
+std::vector<std::pair<QString, McpServerState>> McpManager::states() const { return m->states; }
 
-QCoro::Task<std::expected<McpValue<Json>, ToolFailure>> McpManager::callTool(QString server, QString tool, Json arguments)
+QCoro::Task<std::expected<McpValue<Json>, ToolFailure>> McpManager::callTool(
+    QString server, QString tool, Json arguments)
 {
     return m->callTool(std::move(server), std::move(tool), std::move(arguments));
 }

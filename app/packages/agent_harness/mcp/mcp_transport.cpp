@@ -40,10 +40,7 @@ McpTransport::McpTransport()
 {
 }
 
-McpTransport::~McpTransport()
-{
-    close();
-}
+McpTransport::~McpTransport() { close(); }
 
 void McpTransport::close()
 {
@@ -135,7 +132,8 @@ void McpStreamableHttpTransport::send(Json message)
     });
 }
 
-void McpStreamableHttpTransport::finishReply(QNetworkReply* reply, Json const& message, SseParser* events, QByteArray* body)
+void McpStreamableHttpTransport::finishReply(
+    QNetworkReply* reply, Json const& message, SseParser* events, QByteArray* body)
 {
     int const status = statusOf(reply);
     if (status == 0) {
@@ -293,7 +291,8 @@ QCoro::Task<McpResult<McpValue<std::unique_ptr<McpTransport>>>> httpMcpTransport
     McpHttpServerConfig config, McpNetworkOptions options)
 {
     if (config.transport == McpHttpTransportKind::streamableHttp)
-        co_return McpValue<std::unique_ptr<McpTransport>> { std::make_unique<McpStreamableHttpTransport>(std::move(config), options) };
+        co_return McpValue<std::unique_ptr<McpTransport>> { std::make_unique<McpStreamableHttpTransport>(
+            std::move(config), options) };
     auto connected = co_await McpSseTransport::connect(std::move(config), options);
     if (!connected)
         co_return std::unexpected(connected.error());

@@ -2,9 +2,9 @@
 
 // A completion signal that is given once; awaiting it after it was given returns at once.
 
-#include <QObject>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <chrono>
 #include <optional>
 

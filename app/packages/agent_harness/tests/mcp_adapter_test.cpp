@@ -25,8 +25,7 @@ namespace {
         std::vector<Case> const cases {
             { "data: a\n\n", { { "a", "message" } } },
             { "event: endpoint\ndata: /post\r\n\r\n", { { "/post", "endpoint" } } },
-            { ": comment\ndata:x\ndata:  y\n\n", { { "x\n y", "message" } } },
-            { "data\n\n", { { "", "message" } } },
+            { ": comment\ndata:x\ndata:  y\n\n", { { "x\n y", "message" } } }, { "data\n\n", { { "", "message" } } },
             { "event: e\n\ndata: b\n\n", { { "b", "message" } } }, // an empty event resets the name
             { "id: 7\nretry: 5\ndata: c\n\n", { { "c", "message" } } },
             { "data: \xc3\xa9t\xc3\xa9\n\n", { { u"\u00e9t\u00e9"_qs, "message" } } },
@@ -76,7 +75,8 @@ namespace {
         Json content = Json::array();
         for (int i = 0; i < 3; ++i)
             content.push_back(Json { { "type", "text" }, { "text", std::string(60'000, 'a' + i) } });
-        content.insert(content.begin() + 2, Json { { "type", "image" }, { "data", "AAAA" }, { "mimeType", "image/png" } });
+        content.insert(
+            content.begin() + 2, Json { { "type", "image" }, { "data", "AAAA" }, { "mimeType", "image/png" } });
         auto const result = mcpResultToToolResult(Json { { "content", content } });
         ASSERT_TRUE(result);
         ASSERT_EQ(result->content.size(), 4u);
@@ -88,7 +88,8 @@ namespace {
 
     TEST(McpResults, ErrorsEmptyAndStructured)
     {
-        auto const failed = mcpResultToToolResult(Json::parse(R"({"isError":true,"content":[{"type":"text","text":"not found"}]})"));
+        auto const failed
+            = mcpResultToToolResult(Json::parse(R"({"isError":true,"content":[{"type":"text","text":"not found"}]})"));
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error().text(), u"Bad state: not found"_qs);
         auto const bare = mcpResultToToolResult(Json::parse(R"({"isError":true})"));
@@ -98,7 +99,8 @@ namespace {
         EXPECT_EQ(mcpResultToToolResult(Json::parse(R"({"structuredContent":{"a": [1, 2]}})"))->joinedText(),
             u"{\"a\":[1,2]}"_qs);
         auto const big = mcpResultToToolResult(Json { { "structuredContent", std::string(200'000, 'x') } });
-        EXPECT_TRUE(big->joinedText().endsWith(u"\n[... truncated: MCP result exceeded the 100000-character budget]"_qs));
+        EXPECT_TRUE(
+            big->joinedText().endsWith(u"\n[... truncated: MCP result exceeded the 100000-character budget]"_qs));
         EXPECT_EQ(big->joinedText().indexOf(u'\n'), 100'000);
     }
 
@@ -120,7 +122,8 @@ namespace {
         for (auto const& block : blocks)
             texts << std::get<TextContent>(block).text.toString();
         EXPECT_EQ(texts,
-            (QStringList { u"[Unreadable text block]"_qs, u"[Unreadable image block]"_qs, u"[Resource: file:///a]\nbody"_qs,
+            (QStringList { u"[Unreadable text block]"_qs, u"[Unreadable image block]"_qs,
+                u"[Resource: file:///a]\nbody"_qs,
                 u"[Embedded resource: unknown (application/octet-stream, 4 base64 chars — binary content not shown)]"_qs,
                 u"[Embedded resource: unreadable]"_qs, u"[Resource link: n]\nu\nd"_qs, u"[Resource link: unknown]"_qs,
                 u"[Audio content omitted (audio)]"_qs, u"[Unsupported MCP content block: video]"_qs }));

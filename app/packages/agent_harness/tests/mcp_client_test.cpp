@@ -103,7 +103,8 @@ namespace {
             if (m["method"] == "initialize")
                 t.deliver(result(m, Json { { "serverInfo", Json { { "name", "S" }, { "version", "2" } } } }));
             else if (m["method"] == "tools/list" && !m["params"].contains("cursor"))
-                t.deliver(result(m, Json::parse(R"({"tools":[{"name":"a","description":"A","inputSchema":{"type":"object"}},
+                t.deliver(
+                    result(m, Json::parse(R"({"tools":[{"name":"a","description":"A","inputSchema":{"type":"object"}},
                     {"name":""},{"description":"nameless"},3],"nextCursor":"p2"})")));
             else if (m["method"] == "tools/list")
                 t.deliver(result(m, Json::parse(R"({"tools":[{"name":"b","inputSchema":[1]}],"nextCursor":""})")));
@@ -114,7 +115,8 @@ namespace {
         EXPECT_EQ(f.client->status(), McpClientStatus::ready);
         ASSERT_EQ(f.sent.size(), 2u);
         EXPECT_EQ(f.sent[0]["params"]["protocolVersion"], "2025-06-18");
-        EXPECT_EQ(f.sent[1], (Json { { "jsonrpc", "2.0" }, { "method", "notifications/initialized" }, { "params", Json::object() } }));
+        EXPECT_EQ(f.sent[1],
+            (Json { { "jsonrpc", "2.0" }, { "method", "notifications/initialized" }, { "params", Json::object() } }));
 
         auto tools = QCoro::waitFor(f.client->listTools());
         ASSERT_TRUE(tools);
@@ -126,7 +128,8 @@ namespace {
 
         ClientFixture empty;
         empty.transport->answer = [](FakeTransport& t, Json const& m) { t.deliver(result(m, 3)); };
-        EXPECT_EQ(QCoro::waitFor(empty.client->initialize()).error().message, u"Failed to initialize MCP: no response"_qs);
+        EXPECT_EQ(
+            QCoro::waitFor(empty.client->initialize()).error().message, u"Failed to initialize MCP: no response"_qs);
         EXPECT_EQ(QCoro::waitFor(empty.client->callTool(u"t"_qs, Json::object()))->value, Json::object());
     }
 
@@ -134,7 +137,8 @@ namespace {
     {
         ClientFixture f;
         f.transport->answer = [](FakeTransport& t, Json const& m) {
-            t.deliver(result(m, Json { { "tools", Json::array({ Json { { "name", "t" } } }) }, { "nextCursor", "more" } }));
+            t.deliver(
+                result(m, Json { { "tools", Json::array({ Json { { "name", "t" } } }) }, { "nextCursor", "more" } }));
         };
         auto tools = QCoro::waitFor(f.client->listTools());
         ASSERT_TRUE(tools);
@@ -154,7 +158,8 @@ namespace {
         else if (message["method"] == "tools/list")
             value = Json::parse(R"({"tools":[{"name":"echo"}]})");
         else if (message["method"] == "tools/call")
-            value = Json { { "content", Json::array({ Json { { "type", "text" }, { "text", message["params"].dump() } } }) } };
+            value = Json { { "content",
+                Json::array({ Json { { "type", "text" }, { "text", message["params"].dump() } } }) } };
         std::string const body = result(message, value).dump();
         Response response = asEvents ? Response::sse({ ": hi\n", "event: message\ndata: " + body + "\n\n" })
                                      : Response::json(200, body);
@@ -181,8 +186,8 @@ namespace {
         server.route("POST", "/broken", Response::fixed(500, std::string(400, 'e')));
         server.start();
         for (char const* path : { "/json", "/events" }) {
-            auto client = open({ u"s"_qs, QString::fromStdString(server.url(path)), McpHttpTransportKind::streamableHttp,
-                { { u"Authorization"_qs, u"Bearer k"_qs } } });
+            auto client = open({ u"s"_qs, QString::fromStdString(server.url(path)),
+                McpHttpTransportKind::streamableHttp, { { u"Authorization"_qs, u"Bearer k"_qs } } });
             ASSERT_TRUE(QCoro::waitFor(client->initialize())) << path;
             auto called = QCoro::waitFor(client->callTool(u"echo"_qs, Json { { "x", 1 } }));
             ASSERT_TRUE(called) << path;
@@ -194,7 +199,8 @@ namespace {
         EXPECT_EQ(requests[0].header("accept"), "application/json, text/event-stream");
         EXPECT_EQ(requests[0].header("authorization"), "Bearer k");
 
-        auto broken = open({ u"s"_qs, QString::fromStdString(server.url("/broken")), McpHttpTransportKind::streamableHttp, {} });
+        auto broken = open(
+            { u"s"_qs, QString::fromStdString(server.url("/broken")), McpHttpTransportKind::streamableHttp, {} });
         auto failed = QCoro::waitFor(broken->initialize());
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error().message, u"MCP error: MCP server answered HTTP 500: "_qs + QString(300, u'e'));
@@ -234,12 +240,14 @@ namespace {
         EXPECT_EQ(client->status(), McpClientStatus::closed) << "the end of the stream ends the session";
 
         auto failure = [&](char const* path, std::chrono::milliseconds wait = 5s) {
-            McpHttpServerConfig config { u"s"_qs, QString::fromStdString(server.url(path)), McpHttpTransportKind::sse, {} };
+            McpHttpServerConfig config { u"s"_qs, QString::fromStdString(server.url(path)), McpHttpTransportKind::sse,
+                {} };
             auto outcome = QCoro::waitFor(httpMcpTransport(config, loopback(wait)));
             return outcome ? QString() : outcome.error().message;
         };
         QString const base = QString::fromStdString(server.origin());
-        EXPECT_EQ(failure("/foreign"), u"MCP SSE stream "_qs + base + u"/foreign named an endpoint on another origin"_qs);
+        EXPECT_EQ(
+            failure("/foreign"), u"MCP SSE stream "_qs + base + u"/foreign named an endpoint on another origin"_qs);
         EXPECT_EQ(failure("/silent", 200ms), u"MCP SSE stream "_qs + base + u"/silent sent no endpoint event"_qs);
         EXPECT_EQ(failure("/closes"), u"MCP SSE stream "_qs + base + u"/closes closed before the endpoint event"_qs);
         EXPECT_EQ(failure("/denied"), u"MCP SSE stream "_qs + base + u"/denied answered HTTP 403"_qs);
@@ -261,10 +269,7 @@ namespace {
         return true;
     }
 
-    McpManagerOptions quickManager()
-    {
-        return McpManagerOptions { loopback(), 40ms, 160ms, 1s };
-    }
+    McpManagerOptions quickManager() { return McpManagerOptions { loopback(), 40ms, 160ms, 1s }; }
 
     TEST(McpManager, ConnectsListsAndCalls)
     {
@@ -274,8 +279,9 @@ namespace {
         McpHttpServerConfig const entry { u"my server!"_qs, QString::fromStdString(server.url("/mcp")),
             McpHttpTransportKind::streamableHttp, {} };
         int changes = 0;
-        McpManager manager(McpConfig { { entry, McpStdioServerConfig { u"local"_qs, u"cmd"_qs, {}, {} } } },
-            [&] { ++changes; }, quickManager());
+        McpManager manager(
+            McpConfig { { entry, McpStdioServerConfig { u"local"_qs, u"cmd"_qs, {}, {} } } }, [&] { ++changes; },
+            quickManager());
         manager.start();
         ASSERT_TRUE(waitUntil([&] { return manager.tools().size() == 1; }));
         auto const tool = manager.tools().front();
@@ -304,16 +310,20 @@ namespace {
     TEST(McpManager, BackoffCountsFromAttemptStart)
     {
         // Nothing listens on port 1, so every attempt fails at once.
-        McpHttpServerConfig const entry { u"down"_qs, u"http://127.0.0.1:1/mcp"_qs, McpHttpTransportKind::streamableHttp, {} };
+        McpHttpServerConfig const entry { u"down"_qs, u"http://127.0.0.1:1/mcp"_qs,
+            McpHttpTransportKind::streamableHttp, {} };
         std::vector<qint64> attempts;
         QElapsedTimer clock;
         clock.start();
         std::unique_ptr<McpManager> manager;
-        manager = std::make_unique<McpManager>(McpConfig { { entry } }, [&] {
-            auto const states = manager->states();
-            if (!states.empty() && states[0].second.status == McpServerStatus::connecting)
-                attempts.push_back(clock.elapsed());
-        }, quickManager());
+        manager = std::make_unique<McpManager>(
+            McpConfig { { entry } },
+            [&] {
+                auto const states = manager->states();
+                if (!states.empty() && states[0].second.status == McpServerStatus::connecting)
+                    attempts.push_back(clock.elapsed());
+            },
+            quickManager());
         manager->start();
         ASSERT_TRUE(waitUntil([&] { return attempts.size() >= 6; }));
         // 40, 80, 160, then the 160 ms ceiling.

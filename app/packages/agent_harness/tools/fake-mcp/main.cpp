@@ -97,7 +97,8 @@ Json answer(Options const& options, Json const& message)
             result["nextCursor"] = "page-" + std::to_string(page + 1);
     } else if (method == "tools/call") {
         Json const params = message.value("params", Json::object());
-        std::string const text = params.value("name", std::string()) + " " + params.value("arguments", Json::object()).dump();
+        std::string const text
+            = params.value("name", std::string()) + " " + params.value("arguments", Json::object()).dump();
         result = Json { { "content", Json::array({ Json { { "type", "text" }, { "text", text } } }) } };
     } else {
         return Json { { "jsonrpc", "2.0" }, { "id", message["id"] },
@@ -106,10 +107,7 @@ Json answer(Options const& options, Json const& message)
     return Json { { "jsonrpc", "2.0" }, { "id", message["id"] }, { "result", result } };
 }
 
-std::string ping()
-{
-    return Json { { "jsonrpc", "2.0" }, { "id", "ping-1" }, { "method", "ping" } }.dump();
-}
+std::string ping() { return Json { { "jsonrpc", "2.0" }, { "id", "ping-1" }, { "method", "ping" } }.dump(); }
 
 std::optional<Response> failure(Options const& options)
 {

@@ -46,7 +46,6 @@ public:
     McpClientStatus status() const { return m_status; }
     // Given once the client is torn down.
     std::shared_ptr<OneShot> done() const { return m_done; }
-    McpTransport& transport() const { return *m_transport; }
 
 private:
     struct Waiter {

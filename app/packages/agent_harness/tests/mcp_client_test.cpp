@@ -251,9 +251,11 @@ namespace {
         EXPECT_EQ(failure("/silent", 200ms), u"MCP SSE stream "_qs + base + u"/silent sent no endpoint event"_qs);
         EXPECT_EQ(failure("/closes"), u"MCP SSE stream "_qs + base + u"/closes closed before the endpoint event"_qs);
         EXPECT_EQ(failure("/denied"), u"MCP SSE stream "_qs + base + u"/denied answered HTTP 403"_qs);
-        for (auto const& request : server.requests())
-            if (request.path == "/post")
+        for (auto const& request : server.requests()) {
+            if (request.path == "/post") {
                 EXPECT_EQ(request.query, "s=1");
+            }
+        }
     }
 
     // Runs the event loop until the condition holds or the time runs out.

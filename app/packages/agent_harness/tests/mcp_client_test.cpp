@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace tessarin::agent_harness::mcp {
 namespace {
@@ -229,6 +230,7 @@ namespace {
         server.route("GET", "/silent", Response::sse({ ": nothing\n" }).idle_comments(1, 1s));
         server.route("GET", "/closes", Response::sse({ "data: {}\n\n" }));
         server.route("GET", "/denied", Response::fixed(403));
+        server.route("GET", "/drops", Response::sse({ ": a\n", std::string(200, ':') + "\n" }).close_after(10));
         server.start();
 
         auto client = open({ u"s"_qs, QString::fromStdString(server.url("/sse")), McpHttpTransportKind::sse, {} });
@@ -251,6 +253,12 @@ namespace {
         EXPECT_EQ(failure("/silent", 200ms), u"MCP SSE stream "_qs + base + u"/silent sent no endpoint event"_qs);
         EXPECT_EQ(failure("/closes"), u"MCP SSE stream "_qs + base + u"/closes closed before the endpoint event"_qs);
         EXPECT_EQ(failure("/denied"), u"MCP SSE stream "_qs + base + u"/denied answered HTTP 403"_qs);
+        EXPECT_EQ(failure("/drops"), u"MCP SSE stream "_qs + base + u"/drops failed before the endpoint event"_qs);
+        McpHttpServerConfig const nowhere { u"s"_qs, u"http://127.0.0.1:1/sse"_qs, McpHttpTransportKind::sse, {} };
+        auto refused = QCoro::waitFor(httpMcpTransport(nowhere, loopback()));
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.error().message.startsWith(u"cannot open MCP SSE stream http://127.0.0.1:1/sse: "_qs))
+            << refused.error().message.toStdString();
         for (auto const& request : server.requests()) {
             if (request.path == "/post") {
                 EXPECT_EQ(request.query, "s=1");
@@ -307,6 +315,49 @@ namespace {
 
         QCoro::waitFor(manager.dispose());
         EXPECT_TRUE(manager.tools().empty());
+    }
+
+    TEST(McpManager, AnEndedSessionIsReconnectedAtOnce)
+    {
+        TestServer server;
+        std::mutex mutex;
+        std::vector<test_support::Feed> feeds;
+        server.route("GET", "/sse", [&](RecordedRequest const&) {
+            std::lock_guard lock(mutex);
+            feeds.emplace_back();
+            return Response::sse({ "event: endpoint\ndata: /post\n\n" }).live(feeds.back());
+        });
+        server.route("POST", "/post", [&](RecordedRequest const& r) {
+            Json const message = Json::parse(r.body, nullptr, false);
+            if (message.contains("id")) {
+                std::lock_guard lock(mutex);
+                feeds.back().push("data: " + result(message, Json::object()).dump() + "\n\n");
+            }
+            return Response::fixed(202);
+        });
+        server.start();
+        McpHttpServerConfig const entry { u"s"_qs, QString::fromStdString(server.url("/sse")),
+            McpHttpTransportKind::sse, {} };
+        std::vector<QString> seen;
+        std::unique_ptr<McpManager> manager;
+        manager = std::make_unique<McpManager>(
+            McpConfig { { entry } },
+            [&] {
+                auto const state = manager->states().front().second;
+                seen.push_back(mcpServerStatusName(state.status) + (state.error ? u": "_qs + *state.error : QString()));
+            },
+            quickManager());
+        manager->start();
+        ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+        {
+            std::lock_guard lock(mutex);
+            feeds.back().close();
+        }
+        ASSERT_TRUE(waitUntil([&] { return seen.size() == 5; }));
+        EXPECT_EQ(seen,
+            (std::vector<QString> {
+                u"connecting"_qs, u"connected"_qs, u"failed: connection lost"_qs, u"connecting"_qs, u"connected"_qs }));
+        QCoro::waitFor(manager->dispose());
     }
 
     TEST(McpManager, BackoffCountsFromAttemptStart)

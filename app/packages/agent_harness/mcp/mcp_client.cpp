@@ -36,8 +36,8 @@ std::shared_ptr<McpClient> McpClient::create(
     if (closed->given())
         self->teardown(u"MCP connection closed"_s);
     else
-        self->m_closedConnection = QObject::connect(
-            closed.get(), &OneShot::fired, self->m_done.get(), [self] { self->teardown(u"MCP connection closed"_s); });
+        self->m_closedConnection = QObject::connect(closed.get(), &CompletionSignal::fired, self->m_done.get(),
+            [self] { self->teardown(u"MCP connection closed"_s); });
     return client;
 }
 

@@ -45,11 +45,11 @@ public:
 
     McpClientStatus status() const { return m_status; }
     // Given once the client is torn down.
-    std::shared_ptr<OneShot> done() const { return m_done; }
+    std::shared_ptr<CompletionSignal> done() const { return m_done; }
 
 private:
     struct Waiter {
-        std::shared_ptr<OneShot> settled = std::make_shared<OneShot>();
+        std::shared_ptr<CompletionSignal> settled = std::make_shared<CompletionSignal>();
         std::optional<McpResult<McpValue<Json>>> outcome;
     };
 
@@ -65,7 +65,7 @@ private:
     std::map<std::int64_t, std::shared_ptr<Waiter>> m_pending;
     std::int64_t m_lastId = 0;
     McpClientStatus m_status = McpClientStatus::connecting;
-    std::shared_ptr<OneShot> m_done = std::make_shared<OneShot>();
+    std::shared_ptr<CompletionSignal> m_done = std::make_shared<CompletionSignal>();
     QMetaObject::Connection m_closedConnection;
 };
 

@@ -30,7 +30,7 @@ QString mcpServerStatusName(McpServerStatus status)
 // starts a new one, so the mark never reaches the new entry's loop.
 struct ServerLoop {
     bool stopping = false;
-    std::shared_ptr<OneShot> wake;
+    std::shared_ptr<CompletionSignal> wake;
 };
 
 struct McpManager::Impl : std::enable_shared_from_this<McpManager::Impl> {
@@ -194,7 +194,7 @@ struct McpManager::Impl : std::enable_shared_from_this<McpManager::Impl> {
             auto const remaining = delay - std::chrono::milliseconds(attempt.elapsed());
             if (remaining <= std::chrono::milliseconds(0))
                 continue;
-            auto wake = std::make_shared<OneShot>();
+            auto wake = std::make_shared<CompletionSignal>();
             loop->wake = wake;
             co_await waitFor(wake, remaining);
             if (loop->wake == wake)

@@ -36,7 +36,7 @@ void McpTransport::NetworkDeleter::operator()(QNetworkAccessManager* network) co
 
 McpTransport::McpTransport()
     : m_network(new QNetworkAccessManager)
-    , m_closed(std::make_shared<OneShot>())
+    , m_closed(std::make_shared<CompletionSignal>())
 {
 }
 
@@ -170,7 +170,7 @@ void McpStreamableHttpTransport::finishReply(
 McpSseTransport::McpSseTransport(McpHttpServerConfig config, McpNetworkOptions const& options)
     : m_config(std::move(config))
     , m_options(options)
-    , m_endpoint(std::make_shared<OneShot>())
+    , m_endpoint(std::make_shared<CompletionSignal>())
 {
     if (options.proxy)
         m_network->setProxy(*options.proxy);

@@ -5,8 +5,8 @@
 // GET event stream that first names the URL to POST to. Neither follows a redirect to
 // another origin, and neither logs the entry's headers (they may hold credentials).
 
+#include "app/packages/agent_harness/mcp/completion_signal.h"
 #include "app/packages/agent_harness/mcp/mcp_types.h"
-#include "app/packages/agent_harness/mcp/one_shot.h"
 #include "app/packages/agent_harness/mcp/sse_parser.h"
 
 #include <QNetworkAccessManager>
@@ -37,7 +37,7 @@ public:
     void close();
 
     void setListener(Listener listener) { m_listener = std::move(listener); }
-    std::shared_ptr<OneShot> closed() const { return m_closed; }
+    std::shared_ptr<CompletionSignal> closed() const { return m_closed; }
 
 protected:
     McpTransport();
@@ -53,7 +53,7 @@ protected:
     };
     std::unique_ptr<QNetworkAccessManager, NetworkDeleter> m_network;
     Listener m_listener;
-    std::shared_ptr<OneShot> m_closed;
+    std::shared_ptr<CompletionSignal> m_closed;
 };
 
 class McpStreamableHttpTransport : public McpTransport {
@@ -89,7 +89,7 @@ private:
     SseParser m_parser;
     std::optional<QUrl> m_postUrl;
     std::optional<QString> m_endpointError;
-    std::shared_ptr<OneShot> m_endpoint;
+    std::shared_ptr<CompletionSignal> m_endpoint;
 };
 
 // For the SSE kind, connects; for the streamable-HTTP kind a transport that sends nothing

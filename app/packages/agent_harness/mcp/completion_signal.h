@@ -10,7 +10,7 @@
 
 namespace tessarin::agent_harness::mcp {
 
-class OneShot : public QObject {
+class CompletionSignal : public QObject {
     Q_OBJECT
 public:
     bool given() const { return m_given; }
@@ -31,15 +31,16 @@ private:
 
 // True when the signal was given, false when the limit ran out first. The signal object
 // must outlive the wait; callers hold it by shared pointer.
-inline QCoro::Task<bool> waitFor(std::shared_ptr<OneShot> signal, std::optional<std::chrono::milliseconds> limit)
+inline QCoro::Task<bool> waitFor(
+    std::shared_ptr<CompletionSignal> signal, std::optional<std::chrono::milliseconds> limit)
 {
     if (signal->given())
         co_return true;
     if (!limit) {
-        co_await qCoro(signal.get(), &OneShot::fired);
+        co_await qCoro(signal.get(), &CompletionSignal::fired);
         co_return true;
     }
-    auto const result = co_await qCoro(signal.get(), &OneShot::fired, *limit);
+    auto const result = co_await qCoro(signal.get(), &CompletionSignal::fired, *limit);
     co_return result.has_value() || signal->given();
 }
 

@@ -258,6 +258,8 @@ int runHarness(QStringList const& argsIn)
         return runCeiling(args.mid(1));
     if (args.value(0) == u"redact")
         return runRedact(args.mid(1));
+    if (args.value(0) == u"--mcp" && args.size() >= 2)
+        return runMcp(args.mid(1));
 
     QString cwd = QDir::currentPath();
     bool session = false;

@@ -17,6 +17,9 @@ namespace tessarin::probe {
 // none, with the reason, for anything else.
 std::optional<agent_harness::Message> messageFromJson(agent_harness::Json const& json, QString* error);
 
+// tessarin-probe harness --mcp URL … list|call|watch
+int runMcp(QStringList args);
+
 // tessarin-probe harness hashline …
 int runHashline(QStringList const& args);
 

@@ -162,7 +162,8 @@ QCoro::Task<Json> RegulationApiService::post(Json body)
 
 QCoro::Task<Json> RegulationApiService::detailById(QString id)
 {
-    co_return co_await get(endpointUrl(QStringLiteral("/v1/regulations/")) + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    co_return co_await get(
+        endpointUrl(QStringLiteral("/v1/regulations/")) + QString::fromLatin1(QUrl::toPercentEncoding(id)));
 }
 
 QCoro::Task<Json> RegulationApiService::detailBySlug(QString slug)

@@ -15,7 +15,10 @@ using values::Json;
 
 namespace {
 
-    Json stringProperty(char const* description) { return Json { { "type", "string" }, { "description", description } }; }
+    Json stringProperty(char const* description)
+    {
+        return Json { { "type", "string" }, { "description", description } };
+    }
 
     bool isBlank(std::optional<QString> const& text) { return !text || text->trimmed().isEmpty(); }
 
@@ -91,8 +94,7 @@ AgentToolPtr buildGetRegulationTool(std::shared_ptr<RegulationApiService> servic
         { "properties",
             Json {
                 { "id",
-                    stringProperty(
-                        "PocketBase regulation id (e.g. \"abc123def456\"). Pass this OR slug, not both.") },
+                    stringProperty("PocketBase regulation id (e.g. \"abc123def456\"). Pass this OR slug, not both.") },
                 { "slug", stringProperty("Regulation slug (e.g. \"uu-20-2023-asn\"). Pass this OR id, not both.") },
             } },
     };

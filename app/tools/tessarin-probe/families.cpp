@@ -29,7 +29,8 @@ std::vector<Family> const& families()
         { "datetime", "[--lenient] TEXT...", &runDateTime },
         { "delta", "from-plain|from-markdown|to-plain|valid|looks-like-markdown|initial [FILE|-]", &runDelta },
         { "harness",
-            "[--registry-base URL] [--search-base URL] [--allow-loopback] [--fetch-timeout-ms N] [--cwd DIR] TOOL "
+            "[--registry-base URL] [--search-base URL] [--allow-loopback] [--fetch-timeout-ms N] [--cwd DIR] [--url "
+            "api=URL] TOOL "
             "'JSON'\n--session [--cwd DIR] [--registry-base URL] [--allow-loopback] [--fetch-timeout-ms N]\n[--cwd "
             "DIR] "
             "lock-demo PATH...\nhtml2md FILE [--base URL]\n[--search-base URL] [--fetch-timeout-ms N] search QUERY "

@@ -34,7 +34,7 @@ std::vector<Family> const& families()
             "'JSON'\n--session [--cwd DIR] [--registry-base URL] [--allow-loopback] [--fetch-timeout-ms N]\n[--cwd "
             "DIR] "
             "lock-demo PATH...\nhtml2md FILE [--base URL]\n[--search-base URL] [--fetch-timeout-ms N] search QUERY "
-            "[--count N]\nvalidate --name NAME "
+            "[--count N]\nschema TOOL\nvalidate --name NAME "
             "SCHEMA_FILE 'ARGS'\npairing "
             "[FILE|-]\nhashline view FILE [--path P] [--sel SEL]\nhashline tag FILE\nhashline parse "
             "PATCH_FILE\nhashline apply FILE PATCH_FILE\nenv [--cwd DIR] "

@@ -138,6 +138,24 @@ namespace {
         return ok ? 0 : exitFailed;
     }
 
+    // Name, tier, description and parameter schema of one tool as compact JSON.
+    int runSchema(QString const& cwd, ProbeOptions const& options, QStringList const& args)
+    {
+        if (args.size() != 1)
+            return usageOf("harness");
+        auto const tools = probeRegistry(cwd, options);
+        auto const tool = tools->registry.at(args[0]);
+        if (!tool) {
+            printLine(tool.error().text());
+            return exitFailed;
+        }
+        harness::Json out { { "name", (*tool)->name.toStdString() },
+            { "tier", harness::approvalTierName((*tool)->tier).toStdString() },
+            { "description", (*tool)->description.toStdString() }, { "parameters", (*tool)->parameters } };
+        printLine(QString::fromStdString(out.dump()));
+        return 0;
+    }
+
     int runSession(QString const& cwd, ProbeOptions const& options)
     {
         auto const tools = probeRegistry(cwd, options);
@@ -321,6 +339,8 @@ int runHarness(QStringList const& argsIn)
         return runLockDemo(cwd, args.mid(1));
     if (args.value(0) == u"search")
         return runSearch(args.mid(1), web);
+    if (args.value(0) == u"schema")
+        return runSchema(cwd, options, args.mid(1));
     return runOne(cwd, options, args);
 }
 

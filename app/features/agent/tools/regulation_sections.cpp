@@ -16,9 +16,29 @@ namespace {
         return run;
     }
 
+    bool isAsciiSpace(QChar c)
+    {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+    }
+
+    // Every run of white space becomes one blank, trimmed; a loop rather than a regular
+    // expression, since section texts run to megabytes.
     QString collapsed(QString const& text)
     {
-        return QString(text).replace(whiteSpaceRun(), QStringLiteral(" ")).trimmed();
+        QString out;
+        out.reserve(text.size());
+        bool pendingBlank = false;
+        for (QChar const c : text) {
+            if (isAsciiSpace(c)) {
+                pendingBlank = !out.isEmpty();
+                continue;
+            }
+            if (pendingBlank)
+                out += u' ';
+            pendingBlank = false;
+            out += c;
+        }
+        return out;
     }
 
     // How much text a snippet shows before and after the start of a match.

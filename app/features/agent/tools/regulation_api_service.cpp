@@ -291,9 +291,11 @@ QCoro::Task<QString> RegulationApiService::searchRegulations(
             total = qint64(std::trunc(number));
     }
     if (hits.empty())
-        co_return QStringLiteral("No regulations found for \"%1\" (found: %2).").arg(trimmed).arg(total);
+        co_return QStringLiteral("No regulations found for \"") + trimmed
+            + QStringLiteral("\" (found: %1).").arg(total);
 
-    QString out = QStringLiteral("Found %1 regulation(s) for \"%2\":\n").arg(total).arg(trimmed);
+    // The query is joined, not substituted: a "%1" in it must stay as typed.
+    QString out = QStringLiteral("Found %1 regulation(s) for \"").arg(total) + trimmed + QStringLiteral("\":\n");
     int written = 0;
     for (Json const& hit : hits) {
         if (written >= maxSearchHits)

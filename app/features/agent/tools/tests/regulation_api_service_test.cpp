@@ -132,7 +132,9 @@ TEST_F(RegulationApiTest, SearchBodyKeepsItsKeyOrderAndClampsLimitAndOffset)
     Outcome const outcome = run(service->searchRegulations(
         QStringLiteral(" UU ASN "), 40, -3, QStringLiteral(" year:=2024 "), QStringLiteral("  ")));
     EXPECT_EQ(outcome.text, "No regulations found for \"UU ASN\" (found: 0).");
-    ASSERT_EQ(server.request_count(), 1u);
+    EXPECT_EQ(run(service->searchRegulations(QStringLiteral("%1 %2"), 10, 0, std::nullopt, std::nullopt)).text,
+        "No regulations found for \"%1 %2\" (found: 0).");
+    ASSERT_EQ(server.request_count(), 2u);
     EXPECT_EQ(server.requests()[0].body,
         R"({"query":"UU ASN","limit":25,"offset":0,"mode":"full_text",)"
         R"("facets":["reg_type","entity","year","is_valid","is_changed"],"filter":"year:=2024"})");

@@ -280,7 +280,11 @@ QCoro::Task<QString> RegulationApiService::searchRegulations(
     if (trimmed.isEmpty())
         throw errors::StateError(QStringLiteral("Provide a non-empty \"query\"."));
     Json const answer = co_await post(searchBody(trimmed, limit, offset, filter, sortBy));
+    co_return formatSearchAnswer(trimmed, answer);
+}
 
+QString RegulationApiService::formatSearchAnswer(QString const& query, Json const& answer) const
+{
     static Json const noHits = Json::array();
     Json const* hitsValue = member(answer, "hits");
     Json const& hits = hitsValue && hitsValue->is_array() ? *hitsValue : noHits;
@@ -291,11 +295,10 @@ QCoro::Task<QString> RegulationApiService::searchRegulations(
             total = qint64(std::trunc(number));
     }
     if (hits.empty())
-        co_return QStringLiteral("No regulations found for \"") + trimmed
-            + QStringLiteral("\" (found: %1).").arg(total);
+        return QStringLiteral("No regulations found for \"") + query + QStringLiteral("\" (found: %1).").arg(total);
 
     // The query is joined, not substituted: a "%1" in it must stay as typed.
-    QString out = QStringLiteral("Found %1 regulation(s) for \"").arg(total) + trimmed + QStringLiteral("\":\n");
+    QString out = QStringLiteral("Found %1 regulation(s) for \"").arg(total) + query + QStringLiteral("\":\n");
     int written = 0;
     for (Json const& hit : hits) {
         if (written >= maxSearchHits)
@@ -306,7 +309,7 @@ QCoro::Task<QString> RegulationApiService::searchRegulations(
     }
     if (total > written)
         out += QStringLiteral("…and %1 more. Narrow the query or raise \"offset\" to page.").arg(total - written);
-    co_return out;
+    return out;
 }
 
 QString RegulationApiService::formatHit(Json const& hit, int n) const

@@ -29,6 +29,8 @@ public:
     QCoro::Task<QString> searchRegulations(
         QString query, qint64 limit, qint64 offset, std::optional<QString> filter, std::optional<QString> sortBy);
     QString formatDetailPayload(values::Json const& payload) const;
+    // The text of a search answer for the trimmed query: at most ten hits and how many more.
+    QString formatSearchAnswer(QString const& query, values::Json const& answer) const;
 
     // The search request body, keys in the order the endpoint documents them.
     static values::Json searchBody(QString const& query, qint64 limit, qint64 offset,

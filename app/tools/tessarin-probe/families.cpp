@@ -29,12 +29,13 @@ std::vector<Family> const& families()
         { "datetime", "[--lenient] TEXT...", &runDateTime },
         { "delta", "from-plain|from-markdown|to-plain|valid|looks-like-markdown|initial [FILE|-]", &runDelta },
         { "harness",
-            "[--registry-base URL] [--search-base URL] [--allow-loopback] [--fetch-timeout-ms N] [--cwd DIR] TOOL "
+            "[--registry-base URL] [--search-base URL] [--allow-loopback] [--fetch-timeout-ms N] [--cwd DIR] [--url "
+            "api=URL] TOOL "
             "'JSON'\n--session [--cwd DIR] [--registry-base URL] [--allow-loopback] [--fetch-timeout-ms N]\n[--cwd "
             "DIR] "
             "lock-demo PATH...\nhtml2md FILE [--base URL]\n[--search-base URL] [--fetch-timeout-ms N] search QUERY "
             "[--count N]\n--mcp URL [--name SERVER] [--sse] [--header 'K: V'] list|call NAME 'JSON'|watch [--for "
-            "SECONDS]\nvalidate --name NAME "
+            "SECONDS]\nschema TOOL\nvalidate --name NAME "
             "SCHEMA_FILE 'ARGS'\npairing "
             "[FILE|-]\nhashline view FILE [--path P] [--sel SEL]\nhashline tag FILE\nhashline parse "
             "PATCH_FILE\nhashline apply FILE PATCH_FILE\nenv [--cwd DIR] "

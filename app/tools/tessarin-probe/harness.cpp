@@ -8,6 +8,7 @@
 #include "family.h"
 #include "harness_family.h"
 
+#include "app/features/agent/tools/regulation_api_tools.h"
 #include "app/packages/agent_harness/agent/tool_pairing.h"
 #include "app/packages/agent_harness/agent/tool_registry.h"
 #include "app/packages/agent_harness/agent/tool_validation.h"
@@ -16,6 +17,7 @@
 #include "app/packages/agent_harness/json_text.h"
 #include "app/packages/agent_harness/shell/bash_job_tool.h"
 #include "app/packages/agent_harness/shell/bash_tool.h"
+#include "app/platform/config/outside_addresses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,6 +92,15 @@ namespace {
             harness::shellTool(env, tools->jobs), probeWebFetchTool(options.web) };
         if (tools->jobs)
             list.push_back(harness::bashJobTool(tools->jobs));
+        // The regulation tools ask the REST API named by --url api=URL (or TESSARIN_URL_API),
+        // without the user's session token.
+        api::ApiClientOptions apiOptions;
+        apiOptions.baseUrl = config::outsideAddresses().restApiUrl;
+        apiOptions.policy = api::CachePolicy::RefreshAndStore;
+        for (auto const& tool :
+            agent_tools::buildRegulationApiTools(std::make_shared<agent_tools::RegulationApiService>(
+                std::make_shared<api::ApiClient>(std::move(apiOptions)))))
+            list.push_back(tool);
         auto registry = harness::ToolRegistry::create(list);
         if (registry)
             tools->registry = std::move(*registry);
@@ -125,6 +136,24 @@ namespace {
         auto [text, ok] = runCall(tools->registry, args[0], args[1]);
         printLine(text);
         return ok ? 0 : exitFailed;
+    }
+
+    // Name, tier, description and parameter schema of one tool as compact JSON.
+    int runSchema(QString const& cwd, ProbeOptions const& options, QStringList const& args)
+    {
+        if (args.size() != 1)
+            return usageOf("harness");
+        auto const tools = probeRegistry(cwd, options);
+        auto const tool = tools->registry.at(args[0]);
+        if (!tool) {
+            printLine(tool.error().text());
+            return exitFailed;
+        }
+        harness::Json out { { "name", (*tool)->name.toStdString() },
+            { "tier", harness::approvalTierName((*tool)->tier).toStdString() },
+            { "description", (*tool)->description.toStdString() }, { "parameters", (*tool)->parameters } };
+        printLine(QString::fromStdString(out.dump()));
+        return 0;
     }
 
     int runSession(QString const& cwd, ProbeOptions const& options)
@@ -282,6 +311,15 @@ int runHarness(QStringList const& argsIn)
             if (!base.isValid() || base.host().isEmpty())
                 return failWith(option + QStringLiteral(" needs an absolute URL"));
             (option == u"--registry-base" ? web.registryBase : web.searchBase) = base;
+        } else if (option == u"--url") {
+            // Only the REST API is reached by the harness's tools.
+            QString const value = args.takeFirst();
+            QUrl const url(value.mid(4), QUrl::StrictMode);
+            if (!value.startsWith(u"api=") || !url.isValid() || url.host().isEmpty())
+                return failWith(QStringLiteral("--url takes api=URL with an absolute URL"));
+            config::OutsideAddresses addresses = config::outsideAddresses();
+            addresses.restApiUrl = url;
+            config::setOutsideAddresses(addresses);
         } else if (option == u"--free-bytes") {
             bool ok = false;
             options.shell.freeBytes = args.takeFirst().toLongLong(&ok);
@@ -303,6 +341,8 @@ int runHarness(QStringList const& argsIn)
         return runLockDemo(cwd, args.mid(1));
     if (args.value(0) == u"search")
         return runSearch(args.mid(1), web);
+    if (args.value(0) == u"schema")
+        return runSchema(cwd, options, args.mid(1));
     return runOne(cwd, options, args);
 }
 

@@ -114,9 +114,9 @@ QCoro::Task<> NotificationsList::subscribeRealtime()
         m_subscribedUser = currentUserId(*records);
         m_subscribed = true;
         realtime = ref().read(recordsRealtimeProvider);
-        std::weak_ptr<NotificationsList> weak = self;
-        quint64 id = co_await realtime->subscribe(topic, [weak](values::Json const& event) {
-            auto notifier = weak.lock();
+        // A named listener: GCC 12 destroys a lambda temporary inside a co_await expression twice.
+        records::Realtime::Listener listener = [link = m_link](values::Json const& event) {
+            auto* notifier = link->owner;
             if (!notifier || !notifier->mounted())
                 return;
             if (event.is_object() && event.contains("record") && event["record"].is_object()) {
@@ -126,7 +126,8 @@ QCoro::Task<> NotificationsList::subscribeRealtime()
             }
             async::fireAndForget(
                 notifier->refreshSilently(), lcNotifications, QStringLiteral("Notifications refresh failed"));
-        });
+        };
+        quint64 id = co_await realtime->subscribe(topic, std::move(listener));
         if (epoch != m_subscriptionEpoch || !mounted()) {
             // The notifier was rebuilt or disposed while the backend took the topic.
             co_await realtime->unsubscribe(id);

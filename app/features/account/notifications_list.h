@@ -23,6 +23,8 @@ class NotificationsList : public state::AsyncNotifier<NotificationsResponse>,
 public:
     static constexpr int pageSize = 20;
 
+    ~NotificationsList() override { m_link->owner = nullptr; }
+
     QCoro::Task<NotificationsResponse> build() override;
 
     QCoro::Task<> loadNextPage();
@@ -43,6 +45,12 @@ private:
     void invalidateUnreadCount();
     // After a write the backend refused: the log line, then the true state again.
     QCoro::Task<> recoverFromFailedWrite(char const* what, std::exception_ptr error);
+
+    // What the realtime listener reaches the notifier through; cleared when the notifier goes.
+    struct Link {
+        NotificationsList* owner = nullptr;
+    };
+    std::shared_ptr<Link> m_link = std::make_shared<Link>(Link { this });
 
     bool m_loadingMore = false;
     bool m_subscribed = false;

@@ -141,8 +141,9 @@ protected:
         return count;
     }
 
-    test_support::TestServer server;
+    // The server goes first, so no request of its threads reaches a backend already gone.
     std::unique_ptr<fake_backend::FakeBackend> backend;
+    test_support::TestServer server;
     config::OutsideAddresses saved;
     std::shared_ptr<records::testing::MemoryStorage> storage = std::make_shared<records::testing::MemoryStorage>();
     std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();

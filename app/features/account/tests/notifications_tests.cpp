@@ -138,7 +138,8 @@ TEST_F(NotificationsTest, PagesOfTwentyNewestFirst)
     run(std::move(b));
     EXPECT_EQ(pageReads(), before + 1);
     run(list().loadNextPage());
-    auto all = value().valueOrNull();
+    auto settled = value();
+    auto const* all = settled.valueOrNull();
     ASSERT_TRUE(all);
     EXPECT_EQ(all->items.size(), 45u);
     EXPECT_EQ(all->items.back().id, u"n1"_qs);
@@ -211,7 +212,8 @@ TEST_F(NotificationsTest, MarkingAllTouchesOnlyTheLoadedUnreadOnes)
     // Page 1 holds n45..n26; n45..n41 were read already.
     EXPECT_EQ(writes("PATCH"), before + 15);
     EXPECT_TRUE(QTest::qWaitFor([&] { return unread() == 25; }, 2000));
-    for (auto const& item : value().valueOrNull()->items)
+    auto settled = value();
+    for (auto const& item : settled.valueOrNull()->items)
         EXPECT_TRUE(item.isRead);
 
     before = writes("PATCH");

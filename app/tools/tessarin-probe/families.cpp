@@ -14,6 +14,8 @@ int runSession(QStringList const& args);
 int runRecords(QStringList const& args);
 int runRest(QStringList const& args);
 int runKeys(QStringList const& args);
+int runAuth(QStringList const& args);
+int runNotifications(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -46,6 +48,12 @@ std::vector<Family> const& families()
         { "records", "list COLLECTION [--filter F] [--param K=V]... [--sort S] [--page N] [--per-page N]",
             &runRecords },
         { "rest", "get [--parallel] PATH|URL|+SECONDS...\npost PATH JSON", &runRest },
+        { "auth",
+            "signup EMAIL PASSWORD [--name N]\nsignin EMAIL PASSWORD\noauth [--launcher CMD]\nverify "
+            "TOKEN\nrequest-verification EMAIL\nreset EMAIL\nrename NAME\ndelete\nsignout\nwhoami\nfriendly-error "
+            "(--status N --message M | --text T)",
+            &runAuth },
+        { "notifications", "run [SCRIPT|-]", &runNotifications },
         { "keys",
             "[--data-dir DIR] keys list\n--data-dir DIR keys add --base-url U [--label L] [--provider P] [--auth "
             "apiKey|subscriptionKey|oauthToken] [--capabilities chat,image] [--key-stdin]\n--data-dir DIR keys update "

@@ -31,11 +31,13 @@ struct Backend {
         Json list = Json::array();
         for (int i = 0; i < notifications; ++i) {
             char created[40];
-            std::snprintf(created, sizeof created, "2024-01-01 %02d:%02d:%02d.000Z", i / 3600 % 24, i / 60 % 60, i % 60);
+            std::snprintf(
+                created, sizeof created, "2024-01-01 %02d:%02d:%02d.000Z", i / 3600 % 24, i / 60 % 60, i % 60);
             list.push_back({ { "id", "n" + std::to_string(i) }, { "user", "u1" }, { "title", "Notification" },
                 { "body", "A regulation you follow changed." }, { "is_read", false }, { "created", created } });
         }
-        Json seed { { "users", Json::array({ { { "id", "u1" }, { "email", "a@b.c" }, { "password", "pw12345678" } } }) },
+        Json seed { { "users",
+                        Json::array({ { { "id", "u1" }, { "email", "a@b.c" }, { "password", "pw12345678" } } }) },
             { "collections", { { "notifications", list } } }, { "owners", { { "notifications", "user" } } } };
         fake = std::move(*fake_backend::FakeBackend::create(seed));
         fake->install(server);
@@ -50,8 +52,8 @@ template <typename T> T wait(QCoro::Task<T> task) { return QCoro::waitFor(std::m
 
 std::unique_ptr<state::ProviderContainer> signedInContainer()
 {
-    auto container = std::make_unique<state::ProviderContainer>(std::vector<state::Override> {
-        state::overrideWithValue(records::recordsSessionStorageProvider,
+    auto container = std::make_unique<state::ProviderContainer>(
+        std::vector<state::Override> { state::overrideWithValue(records::recordsSessionStorageProvider,
             std::shared_ptr<records::SessionStorage>(std::make_shared<MemoryStorage>())) });
     auto client = wait(container->readFuture(records::pocketBaseProvider));
     wait(client->authWithPassword(QStringLiteral("a@b.c"), QStringLiteral("pw12345678")));
@@ -94,7 +96,8 @@ void realtimeBurst(benchmark::State& state)
     for (auto _ : state) {
         int before = pageReads();
         for (int i = 0; i < 100; ++i)
-            wait(other.update(QStringLiteral("notifications"), QStringLiteral("n%1").arg(i), Json { { "is_read", true } }));
+            wait(other.update(
+                QStringLiteral("notifications"), QStringLiteral("n%1").arg(i), Json { { "is_read", true } }));
         if (!QTest::qWaitFor([&] { return pageReads() >= before + 100; }, 30'000))
             state.SkipWithError("the refreshes did not all arrive");
     }

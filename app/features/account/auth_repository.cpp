@@ -21,8 +21,7 @@ PocketBaseAuthRepository::PocketBaseAuthRepository(std::shared_ptr<records::Reco
     , m_launcher(std::move(launcher))
     , m_oauthWait(oauthWait)
 {
-    m_storeConnection
-        = connect(&m_client->authStore(), &records::AuthStore::changed, this, [this] { emitCurrent(); });
+    m_storeConnection = connect(&m_client->authStore(), &records::AuthStore::changed, this, [this] { emitCurrent(); });
 }
 
 PocketBaseAuthRepository::~PocketBaseAuthRepository() { dispose(); }
@@ -69,11 +68,12 @@ QCoro::Task<AppUser> PocketBaseAuthRepository::signInWithOAuth2()
     records::OAuth2Options options;
     options.provider = QString::fromLatin1(oauthProvider);
     options.timeLimit = m_oauthWait;
+    // A first-time account is created without showing its e-mail to other users.
+    options.createData = values::Json { { "emailVisibility", false } };
     options.openUrl = [launcher, base = client->baseUrl()](QUrl const& url) {
         if (!launcher || !launcher->openUrl(url))
             throw records::RecordsError(0, {}, base, QStringLiteral("Could not launch ") + url.toString());
     };
-    // A first-time account is created without showing its e-mail to other users.
     auto result = co_await records::authWithOAuth2(*client, realtime(), std::move(options));
     co_return AppUser::fromRecord(result.record);
 }

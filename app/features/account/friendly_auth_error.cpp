@@ -8,7 +8,8 @@ namespace tessarin::account {
 namespace {
 
     QString const timedOut = QStringLiteral("The request timed out. Please try again.");
-    QString const unreachable = QStringLiteral("Cannot reach the server. Check your internet connection and try again.");
+    QString const unreachable
+        = QStringLiteral("Cannot reach the server. Check your internet connection and try again.");
 
 } // namespace
 
@@ -19,8 +20,9 @@ QString friendlyAuthErrorForStatus(int status, QString const& message)
     case 0:
         return unreachable;
     case 400:
-        return lowered.contains(QStringLiteral("authenticate")) ? QStringLiteral("Email or password is incorrect.")
-                                                                : QStringLiteral("Please check your details and try again.");
+        return lowered.contains(QStringLiteral("authenticate"))
+            ? QStringLiteral("Email or password is incorrect.")
+            : QStringLiteral("Please check your details and try again.");
     case 401:
     case 403:
         return QStringLiteral("Your session expired. Please sign in again.");

@@ -293,8 +293,8 @@ QCoro::Task<> NotificationsList::markAllAsRead()
                 co_await records->update(collection, id, readBody(readAt));
             } catch (...) {
                 // One refused record does not stop the others; the refresh below shows it unread again.
-                async::logFailure(lcNotifications, QStringLiteral("Could not mark a notification read"),
-                    std::current_exception());
+                async::logFailure(
+                    lcNotifications, QStringLiteral("Could not mark a notification read"), std::current_exception());
             }
         }
     } catch (...) {

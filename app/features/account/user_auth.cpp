@@ -35,7 +35,8 @@ namespace {
 } // namespace
 
 const state::Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider(
-    QStringLiteral("urlLauncherProvider"), [](state::Ref&) { return desktopUrlLauncher(); }, state::Lifetime::KeepAlive);
+    QStringLiteral("urlLauncherProvider"), [](state::Ref&) { return desktopUrlLauncher(); },
+    state::Lifetime::KeepAlive);
 
 const state::Provider<std::chrono::milliseconds> oauthTimeLimitProvider(
     QStringLiteral("oauthTimeLimitProvider"),
@@ -50,8 +51,9 @@ const state::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider(
             std::rethrow_exception(client.error());
         if (!client.isData())
             throw errors::StateError(QStringLiteral("The records backend client is not ready yet"));
-        std::shared_ptr<AuthRepository> repository(new PocketBaseAuthRepository(*client.valueOrNull(),
-                                                       ref.watch(urlLauncherProvider), ref.watch(oauthTimeLimitProvider)),
+        std::shared_ptr<AuthRepository> repository(
+            new PocketBaseAuthRepository(
+                *client.valueOrNull(), ref.watch(urlLauncherProvider), ref.watch(oauthTimeLimitProvider)),
             [](AuthRepository* r) {
                 r->dispose();
                 r->deleteLater();
@@ -190,7 +192,8 @@ QCoro::Task<> UserAuth::resendVerificationEmail()
         failure = std::current_exception();
     }
     if (failure)
-        throw errors::AppException(QStringLiteral("Failed to resend verification email: ") + errors::errorText(failure));
+        throw errors::AppException(
+            QStringLiteral("Failed to resend verification email: ") + errors::errorText(failure));
 }
 
 QCoro::Task<> UserAuth::sendPasswordResetEmail(QString email)
@@ -214,7 +217,8 @@ QCoro::Task<> UserAuth::logOut()
     invalidateAfterSuccess();
 }
 
-const state::AsyncNotifierProvider<UserAuth> userAuthProvider(QStringLiteral("userAuthProvider"), state::Lifetime::KeepAlive);
+const state::AsyncNotifierProvider<UserAuth> userAuthProvider(
+    QStringLiteral("userAuthProvider"), state::Lifetime::KeepAlive);
 
 const state::AsyncNotifierProvider<UserProAuth> userProAuthProvider(QStringLiteral("userProAuthProvider"));
 

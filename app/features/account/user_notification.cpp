@@ -13,8 +13,8 @@ namespace {
 
     [[noreturn]] void wrongKind(char const* key)
     {
-        throw errors::AppException(QStringLiteral("The notification's \"%1\" holds a value of the wrong kind")
-                                       .arg(QString::fromLatin1(key)));
+        throw errors::AppException(
+            QStringLiteral("The notification's \"%1\" holds a value of the wrong kind").arg(QString::fromLatin1(key)));
     }
 
     std::optional<QString> optionalText(values::Json const& record, char const* key)
@@ -41,8 +41,9 @@ UserNotification UserNotification::fromRecord(values::Json const& record)
     if (!record.is_object())
         throw errors::AppException(QStringLiteral("A notification record is not an object"));
     UserNotification n;
-    n.id = holdsValue(record, "id") && record["id"].is_string() ? QString::fromStdString(record["id"].get<std::string>())
-                                                                : QString();
+    n.id = holdsValue(record, "id") && record["id"].is_string()
+        ? QString::fromStdString(record["id"].get<std::string>())
+        : QString();
     n.user = optionalText(record, "user").value_or(QString());
     n.title = optionalText(record, "title").value_or(QString());
     n.body = optionalText(record, "body").value_or(QString());

@@ -104,7 +104,8 @@ TEST_F(AccountTest, SignUpCreatesTheAccountAndSignsIn)
         for (auto const& item : body.items())
             keys.push_back(item.key());
         EXPECT_EQ(keys,
-            (std::vector<std::string> { "email", "emailVisibility", "name", "verified", "password", "passwordConfirm" }));
+            (std::vector<std::string> {
+                "email", "emailVisibility", "name", "verified", "password", "passwordConfirm" }));
     }
     EXPECT_EQ(requestsTo("/api/collections/users/auth-with-password"), 1u);
 }
@@ -144,6 +145,11 @@ TEST_F(AccountTest, GoogleSignInGoesThroughTheBrowserAndTheRelay)
     auto user = settledUser();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->id, u"u2"_qs);
+    // A first-time account keeps its e-mail from other users.
+    for (auto const& request : server.requests()) {
+        if (request.path == "/api/collections/users/auth-with-oauth2")
+            EXPECT_EQ(Json::parse(request.body)["createData"], Json({ { "emailVisibility", false } }));
+    }
 }
 
 TEST_F(AccountTest, GoogleSignInFailuresReachTheCaller)

@@ -26,7 +26,8 @@ TEST(UserNotificationTest, ReadsRecordsAsTheBackendWritesThem)
     EXPECT_EQ(full.createdAt.hour(), 10);
 
     auto before = values::DateTime::now();
-    auto bare = UserNotification::fromRecord(Json::parse(R"({"id":"n2","type":"","created":"yesterday","read_at":""})"));
+    auto bare
+        = UserNotification::fromRecord(Json::parse(R"({"id":"n2","type":"","created":"yesterday","read_at":""})"));
     EXPECT_EQ(bare.title, QString());
     EXPECT_EQ(bare.body, QString());
     EXPECT_EQ(bare.user, QString());
@@ -53,8 +54,10 @@ protected:
             list.push_back({ { "id", "n" + std::to_string(i) }, { "user", "u1" }, { "title", "T" + std::to_string(i) },
                 { "body", "" }, { "is_read", i > 40 }, { "created", created }, { "updated", created } });
         }
-        list.push_back({ { "id", "o1" }, { "user", "u2" }, { "title", "theirs" }, { "created", "2024-02-01 00:00:00.000Z" } });
-        list.push_back({ { "id", "o2" }, { "user", "u2" }, { "title", "theirs" }, { "created", "2024-02-01 00:00:00.000Z" } });
+        list.push_back(
+            { { "id", "o1" }, { "user", "u2" }, { "title", "theirs" }, { "created", "2024-02-01 00:00:00.000Z" } });
+        list.push_back(
+            { { "id", "o2" }, { "user", "u2" }, { "title", "theirs" }, { "created", "2024-02-01 00:00:00.000Z" } });
         seed["collections"]["notifications"] = list;
         return seed;
     }

@@ -31,8 +31,8 @@ protected:
         AccountTest::SetUp();
         std::vector<router::RouteNode> routes;
         for (char const* path : { "/", "/regulations", "/login", "/signup" })
-            routes.push_back(router::Route { .path = QString::fromLatin1(path),
-                .builder = [](router::RouteState const&) { return new QWidget; } });
+            routes.push_back(router::Route {
+                .path = QString::fromLatin1(path), .builder = [](router::RouteState const&) { return new QWidget; } });
         nav = std::make_unique<router::Router>(router::RouterConfig { routes, {}, 5, QStringLiteral("/"), {} });
         window.resize(900, 700);
         nav->attachTo(&window);

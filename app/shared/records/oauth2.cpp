@@ -101,6 +101,8 @@ QCoro::Task<AuthResult> authWithOAuth2(RecordsClient& client, Realtime& realtime
     body["codeVerifier"] = provider->codeVerifier.toStdString();
     body["redirectURL"] = redirect.toStdString();
     body["redirectUrl"] = redirect.toStdString();
+    if (!options.createData.is_null())
+        body["createData"] = options.createData;
     values::Json answer = co_await client.send(QByteArrayLiteral("POST"),
         QStringLiteral("/api/collections/%1/auth-with-oauth2").arg(RecordsClient::usersCollection()), {},
         std::move(body));

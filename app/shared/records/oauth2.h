@@ -20,6 +20,8 @@ struct OAuth2Options {
     QString provider; // "google", "github", ...
     // Opens the provider's page, normally in the user's browser.
     std::function<void(QUrl const&)> openUrl;
+    // The fields of an account made by this sign-in, for a first-time user; null for none.
+    values::Json createData;
     // How long the user has to finish on the provider's page.
     std::chrono::milliseconds timeLimit { std::chrono::minutes(3) };
 };

@@ -21,6 +21,8 @@ int runTheme(QStringList const& args);
 int runUi(QStringList const& args);
 int runDetailTabs(QStringList const& args);
 int runPage(QStringList const& args);
+int runAuth(QStringList const& args);
+int runNotifications(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -75,6 +77,12 @@ std::vector<Family> const& families()
         { "records", "list COLLECTION [--filter F] [--param K=V]... [--sort S] [--page N] [--per-page N]",
             &runRecords },
         { "rest", "get [--parallel] PATH|URL|+SECONDS...\npost PATH JSON", &runRest },
+        { "auth",
+            "signup EMAIL PASSWORD [--name N]\nsignin EMAIL PASSWORD\noauth [--launcher CMD]\nverify "
+            "TOKEN\nrequest-verification EMAIL\nreset EMAIL\nrename NAME\ndelete\nsignout\nwhoami\nfriendly-error "
+            "(--status N --message M | --text T)",
+            &runAuth },
+        { "notifications", "run [SCRIPT|-]", &runNotifications },
         { "keys",
             "[--data-dir DIR] keys list\n--data-dir DIR keys add --base-url U [--label L] [--provider P] [--auth "
             "apiKey|subscriptionKey|oauthToken] [--capabilities chat,image] [--key-stdin]\n--data-dir DIR keys update "

@@ -17,14 +17,15 @@ std::shared_ptr<storage::SecretStore> probeSecretStore()
         std::make_shared<async::AsyncLock>());
 }
 
-RecordsSession::RecordsSession()
+RecordsSession::RecordsSession(std::vector<state::Override> overrides)
     : m_preferences(prefs::PreferencesStore::openDefault())
 {
     prefs::installAppPreferences(m_preferences);
-    m_container = std::make_unique<state::ProviderContainer>(std::vector<state::Override> {
+    overrides.push_back(
         state::overrideWith(records::recordsSessionStorageProvider, [preferences = m_preferences](state::Ref&) {
             return records::movingFromPreferences(records::sessionStorageIn(probeSecretStore()), preferences);
-        }) });
+        }));
+    m_container = std::make_unique<state::ProviderContainer>(std::move(overrides));
 }
 
 RecordsSession::~RecordsSession()

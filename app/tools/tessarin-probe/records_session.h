@@ -20,7 +20,8 @@ std::shared_ptr<storage::SecretStore> probeSecretStore();
 
 class RecordsSession {
 public:
-    RecordsSession();
+    // `overrides` are added to the session storage's own.
+    explicit RecordsSession(std::vector<state::Override> overrides = {});
     ~RecordsSession();
 
     // The run's client once its stored session is restored and refreshed.

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -28,7 +27,13 @@ namespace {
     }
 
     // 20000 gives "20,000", whatever the user's locale.
-    QString formatCount(std::int64_t n) { return QLocale::c().toString(qlonglong(n)); }
+    QString formatCount(std::int64_t n)
+    {
+        QString digits = QString::number(n);
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, u',');
+        return digits;
+    }
 
     struct Scan {
         std::vector<std::pair<QString, std::int64_t>> entries;

@@ -42,7 +42,8 @@ namespace {
         QString const name = entry.item->name.value_or(QString()).trimmed();
         if (!name.isEmpty())
             return name;
-        QString const base = QFileInfo(entry.path).fileName();
+        // The cleaned path, so that "case/" is named "case".
+        QString const base = QFileInfo(QDir::cleanPath(entry.path)).fileName();
         return base.isEmpty() ? QStringLiteral("dropped-file") : base;
     }
 

@@ -1,12 +1,9 @@
 #pragma once
 
-// What the model is sent for a run:
-//   system_prompt.h  AgentHarnessRunner (buildDirectSystemPrompt, projectInstructionsSection,
-//                    isDocumentAttachment, assistantHistoryMessage), ProjectInstructions,
-//                    loadProjectInstructions, DirectSystemPromptInputs
+// What the model is sent with a run's user message, and what dropped files become (the
+// system prompt is built by the run area's AgentHarnessRunner):
 //   image_payload.h  buildAgentUserMessage, imageContentsForAttachments, downscaleForModel
 //   drop_intake.h    IoAgentDropService (process), AgentDroppedFile, AgentDropResult
 
 #include "app/features/agent/prompt/drop_intake.h"
 #include "app/features/agent/prompt/image_payload.h"
-#include "app/features/agent/prompt/system_prompt.h"

@@ -1,10 +1,10 @@
-#include "app/features/agent/prompt/system_prompt.h"
+#include "app/features/agent/run/system_prompt.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-namespace tessarin::agent::prompt {
+namespace tessarin::agent::run {
 
 namespace {
 
@@ -50,7 +50,7 @@ ProjectInstructions loadProjectInstructionsNow(QString const& root)
     QString const trimmed = root.trimmed();
     if (trimmed.isEmpty())
         return {};
-    for (QString const name : { QStringLiteral("AGENTS.md"), QStringLiteral("CLAUDE.md") }) {
+    for (QString const& name : { QStringLiteral("AGENTS.md"), QStringLiteral("CLAUDE.md") }) {
         bool truncated = false;
         QString error;
         auto const text = readInstructions(trimmed + u'/' + name, truncated, error);
@@ -68,4 +68,4 @@ QCoro::Task<ProjectInstructions> loadProjectInstructions(QString root)
     co_return loadProjectInstructionsNow(root);
 }
 
-} // namespace tessarin::agent::prompt
+} // namespace tessarin::agent::run

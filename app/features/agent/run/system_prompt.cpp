@@ -1,6 +1,6 @@
-#include "app/features/agent/prompt/system_prompt.h"
+#include "app/features/agent/run/request_shaping.h"
 
-namespace tessarin::agent::prompt {
+namespace tessarin::agent::run {
 
 namespace {
 
@@ -244,4 +244,4 @@ agent_harness::AssistantMessage AgentHarnessRunner::assistantHistoryMessage(QStr
     return message;
 }
 
-} // namespace tessarin::agent::prompt
+} // namespace tessarin::agent::run

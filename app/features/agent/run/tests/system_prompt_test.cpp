@@ -1,4 +1,4 @@
-#include "app/features/agent/prompt/system_prompt.h"
+#include "app/features/agent/run/request_shaping.h"
 
 #include "app/platform/async/wait.h"
 
@@ -9,7 +9,7 @@
 
 using namespace tessarin;
 using tessarin::async::waitForTask;
-using namespace tessarin::agent::prompt;
+using namespace tessarin::agent::run;
 using tessarin::agent::model::AgentMode;
 
 namespace {

@@ -1,10 +1,9 @@
 #pragma once
 
-// The system prompt of a direct run, assembled section by section from fixed texts and from
-// what the run has at hand, and the project instructions read from the workspace folder.
+// The inputs of a direct run's system prompt and the project instructions read from the
+// workspace folder. The prompt itself is built by AgentHarnessRunner (request_shaping.h).
 
 #include "app/features/agent/model/agent_mode.h"
-#include "app/packages/agent_harness/conversation.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -14,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace tessarin::agent::prompt {
+namespace tessarin::agent::run {
 
 struct ProjectInstructions {
     std::optional<QString> source;
@@ -63,14 +62,4 @@ struct DirectSystemPromptInputs {
     std::optional<QString> workspaceRoot;
 };
 
-class AgentHarnessRunner {
-public:
-    static QString buildDirectSystemPrompt(DirectSystemPromptInputs const& inputs);
-    static QString projectInstructionsSection(ProjectInstructions const& instructions);
-    // Whether an attachment is listed as a file on disk in the prompt: PDF and Word files.
-    static bool isDocumentAttachment(QString const& fileName);
-    // Stored assistant text as a message of the conversation history.
-    static agent_harness::AssistantMessage assistantHistoryMessage(QString const& text);
-};
-
-} // namespace tessarin::agent::prompt
+} // namespace tessarin::agent::run

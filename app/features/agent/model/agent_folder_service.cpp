@@ -45,7 +45,8 @@ namespace {
         if (depth > AgentFolderService::scanDepth)
             return;
         QDir const dir(folder);
-        auto const infos = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        auto const infos
+            = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
         for (QFileInfo const& info : infos) {
             if (std::int64_t(scan.entries.size()) >= AgentFolderService::scanFileCap) {
                 scan.capped = true;
@@ -101,8 +102,9 @@ FolderManifest buildFolderManifest(std::vector<std::pair<QString, std::int64_t>>
     if (listed == 0)
         text = QStringLiteral("(manifest too large to list)\n");
     if (listed < paths.size()) {
-        text += capped ? QStringLiteral("(+ ") + formatCount(paths.size()) + QStringLiteral(" or more files not listed)")
-                       : QStringLiteral("(+ ") + formatCount(paths.size() - listed) + QStringLiteral(" more files not listed)");
+        text += capped
+            ? QStringLiteral("(+ ") + formatCount(paths.size()) + QStringLiteral(" or more files not listed)")
+            : QStringLiteral("(+ ") + formatCount(paths.size() - listed) + QStringLiteral(" more files not listed)");
     } else if (capped) {
         text += QStringLiteral("(+ more files may exist; scan cap reached)");
     }

@@ -67,8 +67,8 @@ std::expected<StoredAgentImage, QString> IoAgentImageStore::storeBytes(
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return std::unexpected(QStringLiteral("Could not store ") + cleanName + u'.');
     }
-    QString const storedMime
-        = AgentFileAttachment::mimeForFile(QStringLiteral("image") + extension, mime).value_or(QStringLiteral("image/png"));
+    QString const storedMime = AgentFileAttachment::mimeForFile(QStringLiteral("image") + extension, mime)
+                                   .value_or(QStringLiteral("image/png"));
     return StoredAgentImage { target, cleanName, storedMime, bytes.size() };
 }
 

@@ -143,8 +143,8 @@ AgentDropResult IoAgentDropService::processNow(
             }
             std::int64_t const length = QFileInfo(entry.path).size();
             if (length > maxFileBytes) {
-                result.problems.push_back(name + QStringLiteral(" is over ")
-                    + model::AgentFileAttachment::formatBytes(maxFileBytes) + u'.');
+                result.problems.push_back(
+                    name + QStringLiteral(" is over ") + model::AgentFileAttachment::formatBytes(maxFileBytes) + u'.');
                 continue;
             }
             QString const fileKey = key(entry.path);

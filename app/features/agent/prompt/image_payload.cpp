@@ -34,7 +34,10 @@ namespace {
         return cache;
     }
 
-    Load readyLoad(std::optional<ModelImage> image = std::nullopt) { return QtFuture::makeReadyFuture(std::move(image)); }
+    Load readyLoad(std::optional<ModelImage> image = std::nullopt)
+    {
+        return QtFuture::makeReadyFuture(std::move(image));
+    }
 
     // Made outside any coroutine: g++ 12 destroys the captures of a lambda made inside a
     // coroutine body twice.
@@ -64,8 +67,8 @@ namespace {
         if (error.isEmpty() && bytes.size() > model::IoAgentImageStore::maxImageBytes)
             error = QStringLiteral("file is over the size limit");
         if (!error.isEmpty()) {
-            qCDebug(payloadLog).noquote() << QStringLiteral("agent image read failed for ") + path + QStringLiteral(": ")
-                    + error;
+            qCDebug(payloadLog).noquote()
+                << QStringLiteral("agent image read failed for ") + path + QStringLiteral(": ") + error;
             return readyLoad();
         }
         return downscaleInBackground(bytes);
@@ -80,10 +83,7 @@ namespace {
         return { maxSide, std::max(1, int(std::lround(double(size.height()) * maxSide / size.width()))) };
     }
 
-    QCoro::Task<std::optional<ModelImage>> awaitLoad(Load load)
-    {
-        co_return co_await load;
-    }
+    QCoro::Task<std::optional<ModelImage>> awaitLoad(Load load) { co_return co_await load; }
 
 } // namespace
 
@@ -176,8 +176,8 @@ QCoro::Task<std::vector<agent_harness::ImageContent>> imageContentsForAttachment
             continue;
         std::optional<ModelImage> const loaded = co_await awaitLoad(load);
         if (!loaded) {
-            qCDebug(payloadLog).noquote() << QStringLiteral("agent image decode failed: ")
-                    + (path.isEmpty() ? attachment.fileName : path);
+            qCDebug(payloadLog).noquote()
+                << QStringLiteral("agent image decode failed: ") + (path.isEmpty() ? attachment.fileName : path);
             continue;
         }
         out.push_back({ QString::fromLatin1(loaded->bytes.toBase64()), loaded->mime });

@@ -55,17 +55,14 @@ ProjectInstructions loadProjectInstructionsNow(QString const& root)
         QString error;
         auto const text = readInstructions(trimmed + u'/' + name, truncated, error);
         if (!error.isEmpty())
-            qCWarning(agentLog).noquote() << QStringLiteral("project instructions skipped (") + name + QStringLiteral("): ")
-                    + error;
+            qCWarning(agentLog).noquote()
+                << QStringLiteral("project instructions skipped (") + name + QStringLiteral("): ") + error;
         if (text && !text->isEmpty())
             return { name, *text, truncated };
     }
     return {};
 }
 
-QCoro::Task<ProjectInstructions> loadProjectInstructions(QString root)
-{
-    co_return loadProjectInstructionsNow(root);
-}
+QCoro::Task<ProjectInstructions> loadProjectInstructions(QString root) { co_return loadProjectInstructionsNow(root); }
 
 } // namespace tessarin::agent::run

@@ -72,8 +72,8 @@ TEST_F(DropIntake, FileAtTheSizeLimitIsAttachedOnce)
 {
     QString const exact = file(QStringLiteral("exact.pdf"), "x", IoAgentDropService::maxFileBytes);
     QString const other = file(QStringLiteral("other.docx"));
-    AgentDropResult const result
-        = drop({ at(exact), at(dir.path() + QStringLiteral("/./exact.pdf")), at(other) }, { QStringLiteral(" ") + other });
+    AgentDropResult const result = drop(
+        { at(exact), at(dir.path() + QStringLiteral("/./exact.pdf")), at(other) }, { QStringLiteral(" ") + other });
     ASSERT_EQ(result.attachments.size(), 1u);
     auto const& attachment = result.attachments[0];
     EXPECT_EQ(attachment.fileName, QStringLiteral("exact.pdf"));
@@ -86,7 +86,8 @@ TEST_F(DropIntake, FileAtTheSizeLimitIsAttachedOnce)
         QStringLiteral("[binary file exact.pdf (104857600 bytes)]\npath: ") + exact
             + QStringLiteral("\nmime: application/pdf"));
     EXPECT_EQ(result.problems,
-        QStringList({ QStringLiteral("exact.pdf is already attached."), QStringLiteral("other.docx is already attached.") }));
+        QStringList(
+            { QStringLiteral("exact.pdf is already attached."), QStringLiteral("other.docx is already attached.") }));
 }
 
 TEST_F(DropIntake, FolderWithAFileInsideIt)
@@ -158,7 +159,8 @@ TEST(ImageStore, RefusesWhatItCannotKeep)
     big.open(QIODevice::WriteOnly);
     big.resize(agent::model::IoAgentImageStore::maxImageBytes + 1);
     big.close();
-    EXPECT_EQ(store.storeFile(QStringLiteral("big.png"), {}, big.fileName()).error(), QStringLiteral("big.png is over 100 MB."));
+    EXPECT_EQ(store.storeFile(QStringLiteral("big.png"), {}, big.fileName()).error(),
+        QStringLiteral("big.png is over 100 MB."));
 
     auto const stored = store.storeBytes("webp bytes", QStringLiteral(" "), QStringLiteral("image/webp"));
     ASSERT_TRUE(stored);

@@ -54,8 +54,8 @@ QByteArray pngDeclaring(quint32 width, quint32 height)
 
 QSize decodedSize(QByteArray const& bytes) { return QImage::fromData(bytes).size(); }
 
-AgentFileAttachment imageAttachment(QString name, std::optional<QString> path, std::optional<QByteArray> bytes = {},
-    std::optional<QString> mime = {})
+AgentFileAttachment imageAttachment(
+    QString name, std::optional<QString> path, std::optional<QByteArray> bytes = {}, std::optional<QString> mime = {})
 {
     AgentFileAttachment attachment;
     attachment.fileName = std::move(name);

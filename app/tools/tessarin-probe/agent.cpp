@@ -194,6 +194,8 @@ int runAgent(QStringList const& argsIn)
         auto const command = args.first();
         if (auto done = runAgentPolicy(command, args.mid(1)))
             return *done;
+        if (auto done = runAgentPrompt(command, args.mid(1)))
+            return *done;
         if (auto done = runAgentChat(command, args.mid(1)))
             return *done;
     }

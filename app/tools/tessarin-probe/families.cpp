@@ -64,7 +64,10 @@ std::vector<Family> const& families()
             "[--user U] stage-rewind SESSION MESSAGE|commit-rewind SESSION|branch SESSION MESSAGE\nchat --db FILE "
             "[--user "
             "U] delete SESSION...|prune SCOPE\nchat --db FILE [--user U] compaction SESSION show|clear|save BOUNDARY "
-            "SUMMARY [--reason R] [--cost C]\nchat --db FILE [--user U] active SCOPE [set ID|new [PLAYBOOK]|prune]",
+            "SUMMARY [--reason R] [--cost C]\nchat --db FILE [--user U] active SCOPE [set ID|new "
+            "[PLAYBOOK]|prune]\nsystem-prompt --mode plan|write|yolo [--workspace DIR] "
+            "[--overlay FILE]... [--excerpt FILE] [--pdf FILE]\nuser-message --text T [--attach FILE]...\ndrop "
+            "[--store DIR] [--existing PATH]... ITEM|bytes:FILE...",
             &runAgent },
         { "md",
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "

@@ -56,6 +56,56 @@ AgentFileAttachment AgentFileAttachment::fromPersisted(Persisted const& row)
     return out;
 }
 
+std::optional<QString> AgentFileAttachment::mimeForFile(QString const& name, std::optional<QString> const& fallback)
+{
+    static constexpr std::pair<char const*, char const*> table[] = {
+        { ".pdf", "application/pdf" },
+        { ".doc", "application/msword" },
+        { ".docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document" },
+        { ".txt", "text/plain" },
+        { ".md", "text/markdown" },
+        { ".csv", "text/csv" },
+        { ".json", "application/json" },
+        { ".png", "image/png" },
+        { ".jpg", "image/jpeg" },
+        { ".jpeg", "image/jpeg" },
+        { ".gif", "image/gif" },
+        { ".webp", "image/webp" },
+        { ".bmp", "image/bmp" },
+    };
+    QString const lower = name.toLower();
+    for (auto const& [ending, mime] : table)
+        if (lower.endsWith(QLatin1String(ending)))
+            return QString::fromLatin1(mime);
+    return fallback;
+}
+
+QString AgentFileAttachment::binaryHeader(
+    QString const& name, std::int64_t sizeBytes, QString const& path, QString const& mime)
+{
+    QString out = QStringLiteral("[binary file ") + name + QStringLiteral(" (") + QString::number(sizeBytes)
+        + QStringLiteral(" bytes)]");
+    if (!path.trimmed().isEmpty())
+        out += QStringLiteral("\npath: ") + path.trimmed();
+    if (!mime.trimmed().isEmpty())
+        out += QStringLiteral("\nmime: ") + mime.trimmed();
+    return out;
+}
+
+AgentFileAttachment AgentFileAttachment::fromPath(QString const& fileName, QString const& id, std::int64_t sizeBytes,
+    QString const& sourcePath, std::optional<QString> const& mime)
+{
+    AgentFileAttachment out;
+    out.id = id;
+    out.fileName = fileName.trimmed().isEmpty() ? QStringLiteral("unnamed") : fileName.trimmed();
+    out.mime = mimeForFile(out.fileName, mime);
+    QString const path = sourcePath.trimmed();
+    out.sourcePath = nonEmpty(path);
+    out.sizeBytes = sizeBytes;
+    out.textContent = binaryHeader(out.fileName, sizeBytes, path, out.mime.value_or(QString()));
+    return out;
+}
+
 bool AgentFileAttachment::isImageFile(QString const& name)
 {
     return endsWithAny(name, { ".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp" });

@@ -48,6 +48,15 @@ struct AgentFileAttachment {
     };
     static AgentFileAttachment fromPersisted(Persisted const& row);
 
+    // A file that stays on disk (a dropped file, a stored image): its text is the binary
+    // header of name, MIME type, size and path; no bytes are read.
+    static AgentFileAttachment fromPath(QString const& fileName, QString const& id, std::int64_t sizeBytes,
+        QString const& sourcePath, std::optional<QString> const& mime = std::nullopt);
+    // The MIME type of a name by its extension, else the fallback.
+    static std::optional<QString> mimeForFile(QString const& name, std::optional<QString> const& fallback);
+    // "[binary file NAME (N bytes)]" with "path: " and "mime: " lines when they are known.
+    static QString binaryHeader(QString const& name, std::int64_t sizeBytes, QString const& path, QString const& mime);
+
     static bool isImageFile(QString const& name);
     static bool isHeicFile(QString const& name);
     // "512 B", "1.5 KB", "100 MB".

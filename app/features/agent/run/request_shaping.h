@@ -5,6 +5,7 @@
 // conversation, the reasoning variant's body merged into the payload, the provider's own web
 // search tool, the OpenCode Go session header and two provider error tests.
 
+#include "app/features/agent/run/system_prompt.h"
 #include "app/features/models/model_variants.h"
 #include "app/packages/agent_harness/conversation.h"
 #include "app/packages/agent_harness/provider_headers.h"
@@ -33,7 +34,8 @@ struct DirectModelRequest {
     std::optional<std::int64_t> contextWindow;
 };
 
-// The turn loop of the direct model connection. Only its request shaping lives here.
+// The turn loop of the direct model connection: its request shaping and its system prompt
+// (system_prompt.cpp).
 class AgentHarnessRunner {
 public:
     static constexpr std::int64_t defaultMaxOutputTokens = 8192;
@@ -56,6 +58,13 @@ public:
     static Json withAnthropicWebSearch(Json payload);
     static bool isVariantRejection(QString const& errorText);
     static QString thinkingText(agent_harness::ContentList const& content);
+
+    static QString buildDirectSystemPrompt(DirectSystemPromptInputs const& inputs);
+    static QString projectInstructionsSection(ProjectInstructions const& instructions);
+    // Whether an attachment is listed as a file on disk in the prompt: PDF and Word files.
+    static bool isDocumentAttachment(QString const& fileName);
+    // Stored assistant text as a message of the conversation history.
+    static agent_harness::AssistantMessage assistantHistoryMessage(QString const& text);
 };
 
 // The session header of OpenCode Go requests, or none for other endpoints or a blank id.

@@ -10,7 +10,10 @@
 //                      LinkStatusService, agentConnectivity
 //   request_shaping.h  AgentHarnessRunner's request shaping (buildDirectModel, outputLimit,
 //                      estimateTokens, withVariantPayload, withAnthropicWebSearch),
-//                      goChatHeaders, isMissingGoSessionError, MessageWeightCache
+//                      goChatHeaders, isMissingGoSessionError, MessageWeightCache, and
+//                      its system prompt (buildDirectSystemPrompt, projectInstructionsSection,
+//                      isDocumentAttachment, assistantHistoryMessage)
+//   system_prompt.h    DirectSystemPromptInputs, ProjectInstructions, loadProjectInstructions
 //   direct_config.h    DirectConfig, resolveDirectConfig, resolveContextWindow, the catalog lookups
 // Token usage (AgentTokenUsage) is in the agent model library.
 
@@ -19,3 +22,4 @@
 #include "app/features/agent/run/request_shaping.h"
 #include "app/features/agent/run/retry_policy.h"
 #include "app/features/agent/run/run_events.h"
+#include "app/features/agent/run/system_prompt.h"

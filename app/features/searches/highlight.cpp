@@ -42,7 +42,8 @@ QString highlightMatches(QString const& text, QString const& query)
     }
     if (words.isEmpty())
         return text;
-    std::stable_sort(words.begin(), words.end(), [](QString const& a, QString const& b) { return a.size() > b.size(); });
+    std::stable_sort(
+        words.begin(), words.end(), [](QString const& a, QString const& b) { return a.size() > b.size(); });
     for (auto& word : words)
         word = QRegularExpression::escape(word);
     QRegularExpression pattern(words.join(u'|'), QRegularExpression::CaseInsensitiveOption);
@@ -84,7 +85,8 @@ QString resolveTitleHighlight(QString const& highlight, QString const& query, QS
         QString plain = stripMarkTags(trimmed).trimmed().toLower();
         QString shortLower = shortTitle.toLower();
         if (!plain.isEmpty()
-            && (plain == shortLower || plain.contains(shortLower) || (!shortLower.isEmpty() && shortLower.contains(plain))))
+            && (plain == shortLower || plain.contains(shortLower)
+                || (!shortLower.isEmpty() && shortLower.contains(plain))))
             return trimmed;
     }
     QString marked = highlightMatches(shortTitle, query);

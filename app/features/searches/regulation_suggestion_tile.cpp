@@ -63,7 +63,8 @@ SuggestionRowTexts suggestionRowTexts(SearchRegulations const& r, QString const&
     QString regType = r.regType.trimmed();
     t.abbrPlain = !abbr.isEmpty() ? abbr : !regType.isEmpty() ? regType : QStringLiteral("Peraturan");
     QString abbrHighlight = r.abbrHighlight.trimmed();
-    t.abbrMarked = abbrHighlight.contains(QStringLiteral("<mark>")) ? abbrHighlight : highlightMatches(t.abbrPlain, query);
+    t.abbrMarked
+        = abbrHighlight.contains(QStringLiteral("<mark>")) ? abbrHighlight : highlightMatches(t.abbrPlain, query);
 
     QString titleOnly = r.titleOnly.trimmed();
     t.titlePlain = !titleOnly.isEmpty() ? titleOnly : titleOnlyFallback(r);

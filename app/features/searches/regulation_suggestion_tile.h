@@ -49,7 +49,8 @@ private:
 class RegulationSuggestionTile : public QWidget {
     Q_OBJECT
 public:
-    RegulationSuggestionTile(SearchRegulations regulation, bool showDescription, QString query, QWidget* parent = nullptr);
+    RegulationSuggestionTile(
+        SearchRegulations regulation, bool showDescription, QString query, QWidget* parent = nullptr);
 
     SearchRegulations const& regulation() const { return m_regulation; }
     HighlightedSearchText* abbreviationLine() const { return m_abbr; }

@@ -33,7 +33,8 @@ namespace {
     void addFlag(QStringList& clauses, char const* field, TriStateBool flag)
     {
         if (flag != TriStateBool::any)
-            clauses.append(QLatin1String(field) + QStringLiteral(":=") + (flag == TriStateBool::yes ? QStringLiteral("true") : QStringLiteral("false")));
+            clauses.append(QLatin1String(field) + QStringLiteral(":=")
+                + (flag == TriStateBool::yes ? QStringLiteral("true") : QStringLiteral("false")));
     }
 
     void addList(QStringList& clauses, char const* field, QStringList const& values)
@@ -119,8 +120,8 @@ SearchFilters SearchFilters::copyWith(SearchFiltersEdit const& edit) const
 bool SearchFilters::hasAny() const
 {
     return validity != TriStateBool::any || changed != TriStateBool::any || national != TriStateBool::any
-        || featured != TriStateBool::any || !regTypes.isEmpty() || !entities.isEmpty() || !themes.isEmpty()
-        || yearFrom || yearTo;
+        || featured != TriStateBool::any || !regTypes.isEmpty() || !entities.isEmpty() || !themes.isEmpty() || yearFrom
+        || yearTo;
 }
 
 QString SearchFilters::toFilterBy() const

@@ -62,5 +62,8 @@ std::size_t qHashValue(SearchFilters const& filters);
 } // namespace tessarin::searches
 
 template <> struct std::hash<tessarin::searches::SearchFilters> {
-    std::size_t operator()(tessarin::searches::SearchFilters const& f) const { return tessarin::searches::qHashValue(f); }
+    std::size_t operator()(tessarin::searches::SearchFilters const& f) const
+    {
+        return tessarin::searches::qHashValue(f);
+    }
 };

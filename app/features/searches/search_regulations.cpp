@@ -95,24 +95,35 @@ namespace {
         void missing(char const* key, Presence presence, char const* type)
         {
             if (presence == Presence::Required && m_error.isEmpty())
-                m_error = QStringLiteral("type 'Null' is not a subtype of type '%1' in \"%2\"").arg(QLatin1String(type), QLatin1String(key));
+                m_error = QStringLiteral("type 'Null' is not a subtype of type '%1' in \"%2\"")
+                              .arg(QLatin1String(type), QLatin1String(key));
         }
         void wrongType(char const* key, char const* type)
         {
             if (m_error.isEmpty())
-                m_error = QStringLiteral("value of \"%1\" is not of type '%2'").arg(QLatin1String(key), QLatin1String(type));
+                m_error = QStringLiteral("value of \"%1\" is not of type '%2'")
+                              .arg(QLatin1String(key), QLatin1String(type));
         }
 
         Json const& m_map;
         QString m_error;
     };
 
-    Json optionalJson(std::optional<QString> const& value) { return value ? values::jsonString(*value) : Json(nullptr); }
-    template <typename T> Json optionalJson(std::optional<T> const& value) { return value ? Json(*value) : Json(nullptr); }
+    Json optionalJson(std::optional<QString> const& value)
+    {
+        return value ? values::jsonString(*value) : Json(nullptr);
+    }
+    template <typename T> Json optionalJson(std::optional<T> const& value)
+    {
+        return value ? Json(*value) : Json(nullptr);
+    }
 
     QString quoted(std::optional<QString> const& value) { return value ? *value : QStringLiteral("null"); }
     QString quoted(std::optional<int> const& value) { return value ? QString::number(*value) : QStringLiteral("null"); }
-    QString quoted(std::optional<double> const& value) { return value ? QString::number(*value) : QStringLiteral("null"); }
+    QString quoted(std::optional<double> const& value)
+    {
+        return value ? QString::number(*value) : QStringLiteral("null");
+    }
     QString quoted(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
     QString quoted(QString const& value) { return value; }
 
@@ -197,7 +208,9 @@ values::Json SearchRegulations::toJson() const
 QString SearchRegulations::toString() const
 {
     QStringList pairs;
-    auto add = [&pairs](char const* name, auto const& value) { pairs.append(QLatin1String(name) + QStringLiteral(": ") + quoted(value)); };
+    auto add = [&pairs](char const* name, auto const& value) {
+        pairs.append(QLatin1String(name) + QStringLiteral(": ") + quoted(value));
+    };
     add("id", id);
     add("owner", owner);
     add("title", title);

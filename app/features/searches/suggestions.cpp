@@ -100,8 +100,8 @@ QCoro::Task<std::vector<SearchRegulations>> searchRegulationsSuggestions(api::Ap
 const state::NotifierProvider<SuggestionQuery> suggestionQueryProvider(QStringLiteral("suggestionQueryProvider"));
 
 const state::ProviderFamily<QString, state::AsyncProvider<std::vector<SearchRegulations>>>
-    searchRegulationsSuggestionsProvider(QStringLiteral("searchRegulationsSuggestionsProvider"),
-        state::Lifetime::AutoDispose, [](QString const& query) {
+    searchRegulationsSuggestionsProvider(
+        QStringLiteral("searchRegulationsSuggestionsProvider"), state::Lifetime::AutoDispose, [](QString const& query) {
             return [query](state::Ref& ref) { return suggestWith(ref.read(api::apiHttpClientProvider), query); };
         });
 

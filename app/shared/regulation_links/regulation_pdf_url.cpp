@@ -20,10 +20,7 @@ namespace {
         return host;
     }
 
-    bool isWebAddress(QString const& text)
-    {
-        return text.startsWith(u"http://") || text.startsWith(u"https://");
-    }
+    bool isWebAddress(QString const& text) { return text.startsWith(u"http://") || text.startsWith(u"https://"); }
 
     // A text such as "example.go.id/x.pdf": the part before the first "/" has a dot and no space.
     bool looksLikeHostAndPath(QString const& text)
@@ -61,7 +58,8 @@ namespace {
     QString firstAddressIn(QString const& text)
     {
         static QRegularExpression const webAddress(QStringLiteral(R"(https?://[^\s"',\]]+)"));
-        static QRegularExpression const hostAndPath(QStringLiteral(R"([A-Za-z0-9.-]*[A-Za-z0-9-]\.[A-Za-z]{2,}/[^\s"',\]]*)"));
+        static QRegularExpression const hostAndPath(
+            QStringLiteral(R"([A-Za-z0-9.-]*[A-Za-z0-9-]\.[A-Za-z]{2,}/[^\s"',\]]*)"));
         if (auto match = webAddress.match(text); match.hasMatch())
             return match.captured();
         if (auto match = hostAndPath.match(text); match.hasMatch())
@@ -88,7 +86,10 @@ namespace {
     }
 
     // The address without query and fragment, which is what names the file.
-    QString fileOf(QString const& address) { return QUrl(address).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(); }
+    QString fileOf(QString const& address)
+    {
+        return QUrl(address).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    }
 
 } // namespace
 
@@ -106,8 +107,8 @@ QString normalizeRegulationPdfUrl(QString const& text)
         chosen = fromJsonList(address);
     address = chosen ? chosen->trimmed() : firstAddressIn(address);
 
-    bool absolute = isWebAddress(address) || address.startsWith(u"file://") || address.startsWith(u'/')
-        || isDrivePath(address);
+    bool absolute
+        = isWebAddress(address) || address.startsWith(u"file://") || address.startsWith(u'/') || isDrivePath(address);
     if (!absolute && looksLikeHostAndPath(address))
         address.prepend(u"https://");
 

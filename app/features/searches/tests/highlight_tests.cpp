@@ -22,7 +22,8 @@ TEST(HighlightMatches, MarksQueryWords)
         { "kerja kerja", "  kerja   KERJA ", "<mark>kerja</mark> <mark>kerja</mark>" },
     };
     for (auto const& c : cases)
-        EXPECT_EQ(highlightMatches(QString::fromUtf8(c.text), QString::fromUtf8(c.query)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            highlightMatches(QString::fromUtf8(c.text), QString::fromUtf8(c.query)), QString::fromUtf8(c.expected))
             << c.text << " / " << c.query;
 }
 
@@ -30,8 +31,10 @@ TEST(ShortTitle, CutsTheAbbreviationAndOneSeparatorRun)
 {
     EXPECT_EQ(shortTitleAfterAbbreviation(QStringLiteral(" UU 1 – Cipta Kerja "), QStringLiteral("UU 1")),
         QStringLiteral("Cipta Kerja"));
-    EXPECT_EQ(shortTitleAfterAbbreviation(QStringLiteral("UU 1 -:- A - B"), QStringLiteral("uu 1")), QStringLiteral("A - B"));
-    EXPECT_EQ(shortTitleAfterAbbreviation(QStringLiteral("Tentang UU"), QStringLiteral("UU")), QStringLiteral("Tentang UU"));
+    EXPECT_EQ(
+        shortTitleAfterAbbreviation(QStringLiteral("UU 1 -:- A - B"), QStringLiteral("uu 1")), QStringLiteral("A - B"));
+    EXPECT_EQ(
+        shortTitleAfterAbbreviation(QStringLiteral("Tentang UU"), QStringLiteral("UU")), QStringLiteral("Tentang UU"));
     EXPECT_EQ(shortTitleAfterAbbreviation(QStringLiteral(" UU "), QStringLiteral("UU")), QStringLiteral(" UU "));
     SearchRegulations r;
     r.title = QStringLiteral("PP 5: Lingkungan");
@@ -46,7 +49,8 @@ TEST(ResolveTitleHighlight, KeepsAHighlightAboutTheShortTitle)
         QStringLiteral("Cipta <mark>Kerja</mark>"));
     EXPECT_EQ(resolveTitleHighlight(QStringLiteral("<mark>Lain</mark>"), QStringLiteral("cipta"), shortTitle),
         QStringLiteral("<mark>Cipta</mark> Kerja"));
-    EXPECT_EQ(resolveTitleHighlight(QStringLiteral("plain"), QStringLiteral("zz"), shortTitle), QStringLiteral("plain"));
+    EXPECT_EQ(
+        resolveTitleHighlight(QStringLiteral("plain"), QStringLiteral("zz"), shortTitle), QStringLiteral("plain"));
     EXPECT_EQ(resolveTitleHighlight(QString(), QStringLiteral("zz"), shortTitle), shortTitle);
 }
 

@@ -61,7 +61,10 @@ protected:
             server.route("POST", path, Response::json(200, answer));
     }
 
-    Outcome<SearchResult> search(SearchRegulationsKey key) { return run(searchRegulations(*client, cache, std::move(key))); }
+    Outcome<SearchResult> search(SearchRegulationsKey key)
+    {
+        return run(searchRegulations(*client, cache, std::move(key)));
+    }
 
     TestServer server;
     std::unique_ptr<api::ApiClient> client;
@@ -110,7 +113,8 @@ TEST_F(SearchClientTest, ReadsHitsFacetsAndTotals)
     EXPECT_EQ(result->facetCounts[QStringLiteral("reg_type")].front().count, 4);
 
     server.route("POST", "/v1/regulation/hybrid",
-        Response::json(200, R"({"hits":[{"document":{"id":"a"}},{"document":{"id":"a"}},{"document":{}}],"request":[]})"));
+        Response::json(
+            200, R"({"hits":[{"document":{"id":"a"}},{"document":{"id":"a"}},{"document":{}}],"request":[]})"));
     result = search({ "pajak", {}, RegulationSort::relevance, 0, AppSearchMode::hybrid }).value;
     ASSERT_TRUE(result);
     EXPECT_EQ(result->found, 2);
@@ -139,7 +143,8 @@ TEST_F(SearchClientTest, AnswersAreReusedFor120Seconds)
     ASSERT_TRUE(search({ "pajak", {}, RegulationSort::newest, 0, AppSearchMode::semantic }).value);
     ASSERT_TRUE(search({ "pajak", {}, RegulationSort::oldest, 0, AppSearchMode::semantic }).value);
     EXPECT_EQ(server.request_count(), 3u);
-    EXPECT_EQ(postCacheKey({ "q", {}, RegulationSort::newest, 0, AppSearchMode::semantic }).sortBy, QStringLiteral("relevance"));
+    EXPECT_EQ(postCacheKey({ "q", {}, RegulationSort::newest, 0, AppSearchMode::semantic }).sortBy,
+        QStringLiteral("relevance"));
 }
 
 TEST_F(SearchClientTest, FailuresKeepTheirStatusAndAreNotCached)
@@ -165,7 +170,8 @@ TEST(SearchAnswerDecoding, BoundsSizeAndDepth)
     EXPECT_THROW(decodeSearchAnswer(QByteArray(101, ' '), 100, 4), errors::AppException);
     EXPECT_THROW(decodeSearchAnswer("[[[[[1]]]]]", 100, 4), errors::AppException);
     EXPECT_THROW(decodeSearchAnswer("[1]", 100, 4), errors::AppException);
-    EXPECT_THROW(readSearchAnswer(values::Json::parse(R"({"found":"3"})"), AppSearchMode::fullText, 0), errors::AppException);
+    EXPECT_THROW(
+        readSearchAnswer(values::Json::parse(R"({"found":"3"})"), AppSearchMode::fullText, 0), errors::AppException);
     EXPECT_THROW(readSearchAnswer(values::Json::parse(R"({"facet_counts":[]})"), AppSearchMode::fullText, 0),
         errors::AppException);
 }

@@ -23,7 +23,9 @@ TEST(SearchFilters, ClausesComeInTheirFixedOrder)
     Case const cases[] = {
         { { .validity = TriStateBool::yes, .regTypes = { "A", "B" }, .yearFrom = 2000, .yearTo = 2010 },
             "is_valid:=true && reg_type:=[A,B] && year:[2000,2010]" },
-        { { .validity = TriStateBool::no, .changed = TriStateBool::yes, .national = TriStateBool::no,
+        { { .validity = TriStateBool::no,
+              .changed = TriStateBool::yes,
+              .national = TriStateBool::no,
               .featured = TriStateBool::yes },
             "is_valid:=false && is_changed:=true && is_national_regulation:=false && is_featured:=true" },
         { { .regTypes = { "UU" }, .entities = { "DPR", "MPR" }, .themes = { "Pajak" } },

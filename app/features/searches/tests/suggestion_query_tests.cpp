@@ -37,7 +37,8 @@ protected:
     state::ProviderContainer container { { state::overrideWith(
         suggestionQueryProvider, [this] { return std::make_unique<SuggestionQuery>(timers.starter()); }) } };
     ManualTimers timers;
-    state::ProviderSubscription subscription = container.listen(suggestionQueryProvider, [](auto const&, auto const&) {});
+    state::ProviderSubscription subscription
+        = container.listen(suggestionQueryProvider, [](auto const&, auto const&) {});
     SuggestionQuery& query() { return container.notifier(suggestionQueryProvider); }
     QString committed() { return container.read(suggestionQueryProvider); }
 };

@@ -23,6 +23,11 @@ int runDetailTabs(QStringList const& args);
 int runPage(QStringList const& args);
 int runAuth(QStringList const& args);
 int runNotifications(QStringList const& args);
+int runSearch(QStringList const& args);
+int runHits(QStringList const& args);
+int runFilter(QStringList const& args);
+int runHighlight(QStringList const& args);
+int runShortTitle(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -117,6 +122,17 @@ std::vector<Family> const& families()
             "click:TEXT|type:LABEL=TEXT|key:SEQUENCE|wait:MS|resize:WxH|go:LOCATION]...",
             &runPage },
         { "detail-tabs", "run [--window-width W] [--theme light|dark] [--shot FILE.png] [SCRIPT|-]", &runDetailTabs },
+        { "search",
+            "[--query Q] [--mode fullText|hybrid|semantic] [--sort relevance|newest|oldest|mostViewed] [--offset N] "
+            "[--filters FILE.json]\n--script FILE",
+            &runSearch },
+        { "hits", "FILE", &runHits },
+        { "filter",
+            "[--valid yes|no] [--changed yes|no] [--national yes|no] [--featured yes|no] [--reg-type V]... [--entity "
+            "V]... [--theme V]... [--year-from Y] [--year-to Y]",
+            &runFilter },
+        { "highlight", "TEXT QUERY", &runHighlight },
+        { "short-title", "HIT.json", &runShortTitle },
     };
     return list;
 }

@@ -21,6 +21,7 @@ int runTheme(QStringList const& args);
 int runUi(QStringList const& args);
 int runDetailTabs(QStringList const& args);
 int runPage(QStringList const& args);
+int runResearch(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -62,6 +63,12 @@ std::vector<Family> const& families()
             "U] delete SESSION...|prune SCOPE\nchat --db FILE [--user U] compaction SESSION show|clear|save BOUNDARY "
             "SUMMARY [--reason R] [--cost C]\nchat --db FILE [--user U] active SCOPE [set ID|new [PLAYBOOK]|prune]",
             &runAgent },
+        { "research",
+            "validate-plan FILE [--compile] [--max-sections N]\napply-patch ARTIFACT_FILE ANSWER_FILE\ntitle TEXT\n"
+            "similarity FILE_A FILE_B\nparse-section OUTPUT_FILE --id ID --title T [--allow-unwrapped]\noptions "
+            "--profile quick|standard|thorough [--planning-writers N] [--judge on|off] [--concurrency N] ...\nagent "
+            "--script RULES.jsonl --profile P --prompt TEXT [--rounds N]",
+            &runResearch },
         { "md",
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "
             "[FILE|-]\nnodes|links|group-citations [FILE|-]\nlink-url|cite-label|shorten TEXT",

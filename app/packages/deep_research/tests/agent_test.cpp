@@ -1,7 +1,7 @@
 #include "app/packages/deep_research/errors.h"
 #include "app/packages/deep_research/map_concurrent.h"
 #include "app/packages/deep_research/research_agent.h"
-#include "app/packages/deep_research/tests/fakes.h"
+#include "app/packages/deep_research/testing/fakes.h"
 #include "app/platform/async/wait.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #pragma once
 
-// Stand-ins for the model and the tools: a model that answers from a script and records
-// every request, and a toolbox with canned results.
+// Stand-ins for the model and the tools, for tests and the developer probe: a model that
+// answers from a script (or a rule function) and records every request, and a toolbox with
+// canned results.
 
 #include "app/packages/deep_research/errors.h"
 #include "app/packages/deep_research/llm.h"

@@ -28,6 +28,7 @@ int runHits(QStringList const& args);
 int runFilter(QStringList const& args);
 int runHighlight(QStringList const& args);
 int runShortTitle(QStringList const& args);
+int runResearch(QStringList const& args);
 
 std::vector<Family> const& families()
 {
@@ -74,6 +75,12 @@ std::vector<Family> const& families()
             "[--overlay FILE]... [--excerpt FILE] [--pdf FILE]\nuser-message --text T [--attach FILE]...\ndrop "
             "[--store DIR] [--existing PATH]... ITEM|bytes:FILE...",
             &runAgent },
+        { "research",
+            "validate-plan FILE [--compile] [--max-sections N]\napply-patch ARTIFACT_FILE ANSWER_FILE\ntitle TEXT\n"
+            "similarity FILE_A FILE_B\nparse-section OUTPUT_FILE --id ID --title T [--allow-unwrapped]\noptions "
+            "--profile quick|standard|thorough [--planning-writers N] [--judge on|off] [--concurrency N] ...\nagent "
+            "--script RULES.jsonl --profile P --prompt TEXT [--rounds N]",
+            &runResearch },
         { "md",
             "PASS [--streaming] [FILE|-]\nchain chat|document|plain [--streaming] "
             "[FILE|-]\nnodes|links|group-citations [FILE|-]\nlink-url|cite-label|shorten TEXT",

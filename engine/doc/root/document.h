@@ -274,6 +274,22 @@ public:
     // Merges equal neighbouring runs in every paragraph; every block becomes private.
     void normalize_runs();
 
+    // ---- Range deletion (defined in engine/doc/edit). ----
+    // Deletes everything between two positions of one story (in either order) and returns
+    // where the caret belongs. End paragraphs in one block list are joined, tables go only
+    // whole, and a content-control marker whose partner lies outside the range stays. Both
+    // ends are checked before anything changes; a failure met later keeps what was done.
+    std::expected<Pos, DocError> delete_range(Pos const& a, Pos const& b);
+    // The control markers (paragraph path, placeholder offset) that deleting the ordered
+    // range must spare, sorted and without duplicates.
+    std::vector<std::pair<Path, uint64_t>> kept_control_markers(Pos const& first, Pos const& last) const;
+
+private:
+    // The deletion of a checked, ordered range of more than one paragraph.
+    std::expected<Pos, DocError> delete_across(
+        Pos const& first, Pos const& last, std::vector<std::pair<Path, uint64_t>> const& kept);
+
+public:
     // Whether both documents have the same content; the media index and kept markup are
     // not compared.
     bool same_content(Document const& other) const;

@@ -47,12 +47,13 @@ cat > "$work/rules.jsonl" <<'RULES'
 {"match":{"contains":"Tool access is now closed"},"reply":{"text":"final report"}}
 {"match":{},"reply":{"text":"","finishReason":"stop"}}
 RULES
-expect_sh 0 '{"answer":"final report"}' '$probe research agent --script '"$work/rules.jsonl"' --profile quick --max-search-calls 1 --prompt go --rounds 2 | grep answer'
+expect_sh 0 '{"answer":"final report"}' '$probe research agent --script '"$work/rules.jsonl"' --profile quick --max-search-calls 1 --prompt go --rounds 2 | grep "^{\"answer\""'
 expect_sh 0 '{"event":{"type":"toolCompleted","callId":"tool-2","toolName":"web_search","ok":true,"summary":"Search budget exhausted; finalize from collected evidence.","content":"Search budget exhausted; finalize from collected evidence."}}' \
-    '$probe research agent --script '"$work/rules.jsonl"' --profile quick --max-search-calls 1 --prompt go --rounds 2 | grep tool-2'
-expect_sh 0 '4' '$probe research agent --script '"$work/rules.jsonl"' --profile quick --prompt go --rounds 2 | grep -c request'
-expect_sh 0 '{"usage":{"inputTokens":10,"outputTokens":0,"cacheReadTokens":0,"cacheWriteTokens":0,"reasoningTokens":0,"costUsd":0.5,"llmCalls":4}}' \
-    '$probe research agent --script '"$work/rules.jsonl"' --profile quick --prompt go --rounds 2 | grep usage'
+    '$probe research agent --script '"$work/rules.jsonl"' --profile quick --max-search-calls 1 --prompt go --rounds 2 | grep "^{\"event\".*tool-2"'
+# Two rounds and the final answer once tools are closed: three requests.
+expect_sh 0 '3' '$probe research agent --script '"$work/rules.jsonl"' --profile quick --prompt go --rounds 2 | grep -c "^{\"request\""'
+expect_sh 0 '{"usage":{"inputTokens":10,"outputTokens":0,"cacheReadTokens":0,"cacheWriteTokens":0,"reasoningTokens":0,"costUsd":0.5,"llmCalls":3}}' \
+    '$probe research agent --script '"$work/rules.jsonl"' --profile quick --prompt go --rounds 2 | grep "^{\"usage\""'
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all research probe checks passed"

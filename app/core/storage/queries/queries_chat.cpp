@@ -3,6 +3,21 @@
 
 namespace tessarin::storage::queries {
 
+ChatSessionsCompanion clearedCompaction()
+{
+    ChatSessionsCompanion values;
+    values.set(&ChatSession::compactionSummary, std::nullopt)
+        .set(&ChatSession::compactionBoundaryMessageId, std::nullopt)
+        .set(&ChatSession::compactionAt, std::nullopt)
+        .set(&ChatSession::compactionReason, std::nullopt)
+        .set(&ChatSession::compactionModel, std::nullopt)
+        .set(&ChatSession::compactionCostUsd, std::nullopt)
+        .set(&ChatSession::compactionTokensBefore, std::nullopt)
+        .set(&ChatSession::compactionTokensAfter, std::nullopt)
+        .set(&ChatSession::compactionTurnCount, std::nullopt);
+    return values;
+}
+
 namespace {
 
     QString const nonEmptyTail = QStringLiteral(
@@ -181,17 +196,7 @@ DbResult<void> pruneChat(Connection& db, QString const& scopeId, UserId const& u
             auto const& boundary = chat.compactionBoundaryMessageId;
             if (boundary && !boundary->isEmpty() && doomed.contains(*boundary)) {
                 // The summary stood for messages that are gone; the running spend stays.
-                ChatSessionsCompanion cleared;
-                cleared.set(&ChatSession::compactionSummary, std::nullopt)
-                    .set(&ChatSession::compactionBoundaryMessageId, std::nullopt)
-                    .set(&ChatSession::compactionAt, std::nullopt)
-                    .set(&ChatSession::compactionReason, std::nullopt)
-                    .set(&ChatSession::compactionModel, std::nullopt)
-                    .set(&ChatSession::compactionCostUsd, std::nullopt)
-                    .set(&ChatSession::compactionTokensBefore, std::nullopt)
-                    .set(&ChatSession::compactionTokensAfter, std::nullopt)
-                    .set(&ChatSession::compactionTurnCount, std::nullopt);
-                TRY(updateRows(db, cleared, QStringLiteral("id = ?"), { chat.id }));
+                TRY(updateRows(db, clearedCompaction(), QStringLiteral("id = ?"), { chat.id }));
             }
         }
         return {};

@@ -13,6 +13,9 @@ namespace tessarin::storage::queries {
 inline constexpr int maxChatsPerScope = 30;
 inline constexpr int maxMessagesPerChat = 200;
 
+// Values that empty every compaction column of a chat except its accumulated spend.
+ChatSessionsCompanion clearedCompaction();
+
 DbResult<std::vector<ChatSession>> chatSessionsFor(Connection& db, QString const& scopeId, UserId const& userId);
 DbResult<std::vector<ChatSession>> allChatSessionsFor(Connection& db, UserId const& userId);
 DbResult<std::vector<ChatSession>> chatSessionsForScopes(

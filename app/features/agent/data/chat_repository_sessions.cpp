@@ -13,21 +13,6 @@ using namespace tessarin::storage;
 
 namespace jobs {
 
-    ChatSessionsCompanion clearedCompaction()
-    {
-        ChatSessionsCompanion values;
-        values.set(&ChatSession::compactionSummary, std::nullopt)
-            .set(&ChatSession::compactionBoundaryMessageId, std::nullopt)
-            .set(&ChatSession::compactionAt, std::nullopt)
-            .set(&ChatSession::compactionReason, std::nullopt)
-            .set(&ChatSession::compactionModel, std::nullopt)
-            .set(&ChatSession::compactionCostUsd, std::nullopt)
-            .set(&ChatSession::compactionTokensBefore, std::nullopt)
-            .set(&ChatSession::compactionTokensAfter, std::nullopt)
-            .set(&ChatSession::compactionTurnCount, std::nullopt);
-        return values;
-    }
-
     DbResult<int> updateSession(Connection& db, QString const& id, ChatSessionsCompanion const& values)
     {
         return updateRows(db, values, QStringLiteral("id = ?"), { id });
@@ -71,7 +56,7 @@ namespace jobs {
             }
             auto const& boundary = session->compactionBoundaryMessageId;
             if (boundary && removed.contains(*boundary))
-                TRY(updateSession(db, id, clearedCompaction()));
+                TRY(updateSession(db, id, queries::clearedCompaction()));
             return {};
         });
     }
@@ -86,7 +71,7 @@ namespace jobs {
             return {};
         auto const message = TRY(selectOne<ChatMessage>(db, QStringLiteral("WHERE id = ?"), { boundary }));
         if (!message)
-            TRY(updateSession(db, id, clearedCompaction()));
+            TRY(updateSession(db, id, queries::clearedCompaction()));
         return {};
     }
 
@@ -427,7 +412,7 @@ QCoro::Task<QStringList> ChatRepository::commitRestoreOnSend(QString id)
             cleared.set(&ChatSession::updatedAt, now);
             TRY(jobs::updateSession(db, id, cleared));
             if (boundaryGone)
-                TRY(jobs::updateSession(db, id, jobs::clearedCompaction()));
+                TRY(jobs::updateSession(db, id, queries::clearedCompaction()));
             return {};
         }));
         return ids;
@@ -552,7 +537,7 @@ QCoro::Task<SessionCompaction> ChatRepository::saveCompaction(QString id, Compac
 
 QCoro::Task<> ChatRepository::clearCompaction(QString id)
 {
-    auto work = [id](Connection& db) { return jobs::updateSession(db, id, jobs::clearedCompaction()); };
+    auto work = [id](Connection& db) { return jobs::updateSession(db, id, queries::clearedCompaction()); };
     co_await job(std::move(work));
 }
 

@@ -37,8 +37,6 @@ auto ChatRepository::job(F f) -> QCoro::Task<typename std::invoke_result_t<F&, s
 
 namespace jobs {
 
-    // Every compaction column emptied except the chat's accumulated spend.
-    storage::ChatSessionsCompanion clearedCompaction();
     storage::DbResult<int> updateSession(
         storage::Connection& db, QString const& id, storage::ChatSessionsCompanion const& values);
     storage::DbResult<std::optional<ChatSession>> sessionRow(storage::Connection& db, QString const& id);

@@ -1,5 +1,6 @@
 #include "app/core/versioning/version_providers.h"
 
+#include "app/core/storage/database/watch_delivery.h"
 #include "app/core/versioning/hashing.h"
 #include "app/core/versioning/preview.h"
 
@@ -28,24 +29,10 @@ template <class T> QCoro::Task<T> WatchedListNotifier<T>::watchWith(Start start)
     m_handle.reset();
     m_store = this->ref().watch(versionStoreProvider);
     auto first = std::make_shared<async::SharedPromise<T>>();
-    auto delivered = std::make_shared<bool>(false);
-    m_handle = start(*m_store, [this, first, delivered](storage::DbResult<T> result) {
-        if (!*delivered) {
-            *delivered = true;
-            if (result)
-                first->setValue(std::move(*result));
-            else
-                first->setException(std::make_exception_ptr(VersionStoreError(result.error().message)));
-            return;
-        }
-        if (!this->mounted())
-            return;
-        if (result)
-            this->setState(state::AsyncValue<T>::data(std::move(*result)));
-        else
-            this->setState(
-                state::AsyncValue<T>::error(std::make_exception_ptr(VersionStoreError(result.error().message))));
-    });
+    m_handle = start(*m_store, storage::watchDelivery<T, VersionStoreError>(first, [this](state::AsyncValue<T> value) {
+        if (this->mounted())
+            this->setState(std::move(value));
+    }));
     co_return co_await first->future();
 }
 

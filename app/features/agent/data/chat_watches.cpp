@@ -1,6 +1,7 @@
 #include "app/features/agent/data/chat_watches.h"
 
 #include "app/core/storage/database/database_provider.h"
+#include "app/core/storage/database/watch_delivery.h"
 #include "app/features/agent/data/chat_providers.h"
 #include "app/features/agent/data/chat_repository.h"
 #include "app/platform/async/shared_future.h"
@@ -14,25 +15,10 @@ template <class T> QCoro::Task<T> WatchedChatsNotifier<T>::watchWith(Start start
     m_handle.reset();
     m_database = this->ref().watch(appDatabaseProvider);
     auto first = std::make_shared<async::SharedPromise<T>>();
-    auto delivered = std::make_shared<bool>(false);
-    m_handle = start(*m_database, [this, first, delivered](DbResult<T> result) {
-        // The first result completes the build; later ones replace the state.
-        if (!*delivered) {
-            *delivered = true;
-            if (result)
-                first->setValue(std::move(*result));
-            else
-                first->setException(std::make_exception_ptr(ChatStoreError(result.error().message)));
-            return;
-        }
-        if (!this->mounted())
-            return;
-        if (result)
-            this->setState(state::AsyncValue<T>::data(std::move(*result)));
-        else
-            this->setState(
-                state::AsyncValue<T>::error(std::make_exception_ptr(ChatStoreError(result.error().message))));
-    });
+    m_handle = start(*m_database, storage::watchDelivery<T, ChatStoreError>(first, [this](state::AsyncValue<T> value) {
+        if (this->mounted())
+            this->setState(std::move(value));
+    }));
     co_return co_await first->future();
 }
 
